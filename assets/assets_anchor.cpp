@@ -1,0 +1,1 @@
+// The design pictures are compiled into this library as Qt resources.

@@ -1,0 +1,159 @@
+#include "memorise_window.h"
+
+#include "card_catalogue.h"
+#include "card_picture.h"
+#include "deck_module.h"
+#include "memorisation_clock.h"
+#include "window_style.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace WindowStyle;
+
+MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
+    : QMainWindow(parent)
+    , m_deck(deck)
+{
+    setObjectName(QStringLiteral("ZelvaraMain"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Zelvara"));
+    buildMenus();
+    buildControls();
+    // The client area below the menu bar has the design's size; the window follows it.
+    setFixedWindow(this, QSize());
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("TimerMain"));
+    m_timer->setInterval(1000);
+    // A coarse timer may fire several per cent early or late; the count of ticks is the time.
+    m_timer->setTimerType(Qt::PreciseTimer);
+    connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::tick);
+
+    // Loading the window starts a fresh run.
+    m_timeUp = 0;
+    m_deck.ShuffleDeck();
+    m_deck.DeckPosition = 0;
+    m_deck.FillCardImagePath(appDir);
+    m_timer->stop();
+    m_deck.ElapsedSeconds = 0;
+    m_deck.ElapsedMinutes = 0;
+}
+
+void MemoriseWindow::buildMenus()
+{
+    auto addAction = [this](QMenu *menu, const char *name, const QString &text) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    auto addSeparator = [](QMenu *menu, const char *name) {
+        menu->addSeparator()->setObjectName(QLatin1String(name));
+    };
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("MenuFile"));
+    connect(addAction(file, "Menu_Restart", QStringLiteral("Restart")), &QAction::triggered, this,
+            &MemoriseWindow::restartRequested);
+    addSeparator(file, "menuspacer");
+    connect(addAction(file, "menuExit", QStringLiteral("Exit")), &QAction::triggered, this,
+            &MemoriseWindow::exitRequested);
+
+    QMenu *scores = menuBar()->addMenu(QStringLiteral("High Scores"));
+    scores->setObjectName(QStringLiteral("mnuHighScore"));
+    connect(addAction(scores, "mnuShowHighScores", QStringLiteral("Show High Scores")),
+            &QAction::triggered, this, &MemoriseWindow::highScoresRequested);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("MenuHelp"));
+    connect(addAction(help, "menuViewHelp", QStringLiteral("View Help")), &QAction::triggered, this,
+            &MemoriseWindow::helpRequested);
+    addSeparator(help, "menubar2");
+    connect(addAction(help, "MenuAbout", QStringLiteral("About")), &QAction::triggered, this,
+            &MemoriseWindow::aboutRequested);
+}
+
+void MemoriseWindow::buildControls()
+{
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(px(5820), px(7236));
+    setCentralWidget(client);
+
+    m_minutes = addLabel(client, "Lbl_minutes", QStringLiteral("00"), twipsRect(4404, 60, 492, 492), 18);
+    addLabel(client, "Label_divider", QStringLiteral(":"), twipsRect(4870, 60, 72, 312), 13.8);
+    m_seconds = addLabel(client, "Lbl_seconds", QStringLiteral("00"), twipsRect(5004, 60, 492, 492), 18);
+
+    m_card = new QLabel(client);
+    m_card->setObjectName(QStringLiteral("Card_Image"));
+    m_card->setGeometry(twipsRect(1410, 1080, 3000, 4356));
+    m_card->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_card->setPixmap(QPixmap(QStringLiteral(":/zelvara/card_back.png")));
+    m_card->setAccessibleName(QStringLiteral("Card back"));
+
+    addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), twipsRect(2064, 5580, 1272, 312), 13.8);
+    m_position = addLabel(client, "Lbl_deckposition", QString(), twipsRect(3264, 5580, 492, 312), 13.8);
+    m_position->setAccessibleName(QStringLiteral("Card number"));
+
+    m_deal = new QPushButton(QStringLiteral("Begin"), client);
+    m_deal->setObjectName(QStringLiteral("Cmd_nextcard"));
+    m_deal->setGeometry(twipsRect(1434, 6120, 1152, 552));
+    connect(m_deal, &QPushButton::clicked, this, &MemoriseWindow::onDeal);
+
+    m_check = new QPushButton(QStringLiteral("Check"), client);
+    m_check->setObjectName(QStringLiteral("Cmd_check"));
+    m_check->setGeometry(twipsRect(3234, 6120, 1152, 552));
+    m_check->setEnabled(false);
+    connect(m_check, &QPushButton::clicked, this, &MemoriseWindow::checkRequested);
+
+    setTabOrder(m_deal, m_check);
+    m_deal->setFocus();
+}
+
+void MemoriseWindow::onDeal()
+{
+    m_position->setText(QString::number(m_deck.DeckPosition + 1));
+
+    // Start the clock only when it is not running: restarting a running timer would drop
+    // the part-second already run, and that time ranks runs.
+    if (m_timeUp == 0) {
+        if (!m_timer->isActive())
+            m_timer->start();
+    } else {
+        m_timer->stop();
+    }
+
+    const CardValue card = m_deck.cardAt(m_deck.DeckPosition);
+    m_card->setPixmap(loadCardPicture(m_deck.imagePathOf(card)));
+    m_card->setAccessibleName(CardCatalogue::spokenName(card));
+
+    if (m_deck.DeckPosition == CardCatalogue::DeckSize - 1) {
+        m_deal->setEnabled(false);
+        m_check->setEnabled(true);
+        m_check->setFocus();
+    }
+    DeckModule::increment(m_deck.DeckPosition, "deck position");
+    m_deal->setText(QStringLiteral("Next Card"));
+}
+
+void MemoriseWindow::tick()
+{
+    if (clockTick(m_deck.ElapsedMinutes, m_deck.ElapsedSeconds)) {
+        m_timer->stop();
+        m_timeUp = 1;
+    }
+    showClock();
+}
+
+void MemoriseWindow::showClock()
+{
+    m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
+    m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
+}

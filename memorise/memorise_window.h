@@ -1,0 +1,55 @@
+#ifndef ZELVARA_MEMORISE_WINDOW_H
+#define ZELVARA_MEMORISE_WINDOW_H
+
+#include <QMainWindow>
+
+class DeckModule;
+class QLabel;
+class QPushButton;
+class QTimer;
+
+/// ZelvaraMain: deals the shuffled deck one card at a time while the memorisation clock runs.
+/// Constructing the window loads it, which starts a fresh run.
+class MemoriseWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
+
+    /// 1 once the clock has stopped by itself at 60:00, else 0.
+    qint16 timeUp() const { return m_timeUp; }
+
+public Q_SLOTS:
+    /// One second of the memorisation clock (the timer's handler).
+    void tick();
+
+Q_SIGNALS:
+    /// "Check": the deck is dealt and the user wants to recall it.
+    void checkRequested();
+    void restartRequested();
+    void exitRequested();
+    void highScoresRequested();
+    void helpRequested();
+    void aboutRequested();
+
+private Q_SLOTS:
+    void onDeal();
+
+private:
+    void buildMenus();
+    void buildControls();
+    void showClock();
+
+    DeckModule &m_deck;
+    qint16 m_timeUp = 0;
+    QTimer *m_timer = nullptr;
+    QLabel *m_minutes = nullptr;
+    QLabel *m_seconds = nullptr;
+    QLabel *m_card = nullptr;
+    QLabel *m_position = nullptr;
+    QPushButton *m_deal = nullptr;
+    QPushButton *m_check = nullptr;
+};
+
+#endif

@@ -1,0 +1,44 @@
+#ifndef ZELVARA_APP_CONTROLLER_H
+#define ZELVARA_APP_CONTROLLER_H
+
+#include "deck_module.h"
+#include "memorise_window.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+
+/// Owns the run state and the program's windows: each exists at most once, showing an
+/// open one brings it forward, and the program ends when its last window is closed.
+class AppController : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// appDir is the folder with the card pictures and scores.txt.
+    explicit AppController(const QString &appDir, QObject *parent = nullptr);
+    ~AppController() override;
+
+    /// The values shared by the windows during a run.
+    DeckModule &deck() { return m_deck; }
+
+    /// Shows the memorisation window, loading it (and so starting a run) when it is not open.
+    void showMain();
+
+    MemoriseWindow *mainWindow() const { return m_main; }
+
+private Q_SLOTS:
+    void onRestart();
+    void onExit();
+    void quitIfNoWindowLeft();
+
+private:
+    void watch(QWidget *window);
+
+    QString m_appDir;
+    DeckModule m_deck;
+    QPointer<MemoriseWindow> m_main;
+};
+
+#endif

@@ -1,0 +1,354 @@
+#include "app_controller.h"
+#include "card_catalogue.h"
+#include "deck_module.h"
+#include "error_box.h"
+#include "memorise_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <random>
+
+namespace {
+
+RandomSource seeded(quint32 seed)
+{
+    auto engine = std::make_shared<std::mt19937>(seed);
+    return [engine] { return quint32((*engine)()); };
+}
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+template<typename T>
+T *child(QWidget *window, const char *name)
+{
+    auto *widget = window->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+QString text(QWidget *window, const char *label)
+{
+    return child<QLabel>(window, label)->text();
+}
+
+QString clock(QWidget *window)
+{
+    return text(window, "Lbl_minutes") + QLatin1Char(':') + text(window, "Lbl_seconds");
+}
+
+QImage shownCard(QWidget *window)
+{
+    return rgb(child<QLabel>(window, "Card_Image")->pixmap().toImage());
+}
+
+QImage cardPicture(CardValue card)
+{
+    return rgb(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card)));
+}
+
+void deal(QWidget *window, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(child<QPushButton>(window, "Cmd_nextcard"), Qt::LeftButton);
+}
+
+QTimer *timerOf(QWidget *window)
+{
+    auto *timer = window->findChild<QTimer *>(QStringLiteral("TimerMain"));
+    if (!timer)
+        qFatal("no TimerMain");
+    return timer;
+}
+
+void tick(MemoriseWindow *window, int times)
+{
+    for (int i = 0; i < times; ++i)
+        window->tick();
+}
+
+} // namespace
+
+class tst_MemoriseWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void freshWindowIsReady();
+    void firstDealShowsTheFirstCardAndStartsTheClock();
+    void dealingKeepsARunningClockRunning();
+    void spaceDealsFromTheKeyboard();
+    void lastDealEnablesCheck();
+    void clockDisplay_data();
+    void clockDisplay();
+    void clockStopsAtSixtyMinutes();
+    void restart_data();
+    void restart();
+    void missingPictureStopsWithAnError();
+    void childMissingPicture();
+
+private:
+    std::unique_ptr<AppController> startController(quint32 seed);
+};
+
+std::unique_ptr<AppController> tst_MemoriseWindow::startController(quint32 seed)
+{
+    auto controller = std::make_unique<AppController>(QStringLiteral(APP_DIR));
+    controller->deck().setRandomSource(seeded(seed));
+    controller->showMain();
+    return controller;
+}
+
+void tst_MemoriseWindow::cleanup()
+{
+    qDeleteAll(QApplication::topLevelWidgets());
+}
+
+void tst_MemoriseWindow::freshWindowIsReady()
+{
+    DeckModule deck;
+    deck.ElapsedMinutes = 12;
+    deck.ElapsedSeconds = 3;
+    deck.DeckPosition = 52;
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    window.show();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Zelvara"));
+    QCOMPARE(text(&window, "Lbl_deckposition"), QString());
+    QCOMPARE(text(&window, "Lbl_cardnumber"), QStringLiteral("Card No:"));
+    QCOMPARE(clock(&window), QStringLiteral("00:00"));
+    QCOMPARE(shownCard(&window), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
+    QCOMPARE(dealButton->text(), QStringLiteral("Begin"));
+    QVERIFY(dealButton->isEnabled());
+    QVERIFY(dealButton->hasFocus() || QApplication::focusWidget() == nullptr);
+    QVERIFY(!child<QPushButton>(&window, "Cmd_check")->isEnabled());
+    QVERIFY(!timerOf(&window)->isActive());
+    QCOMPARE(window.timeUp(), qint16(0));
+
+    // The load starts a fresh run whatever the last one left behind.
+    QCOMPARE(deck.DeckPosition, qint16(0));
+    QCOMPARE(deck.ElapsedMinutes, qint16(0));
+    QCOMPARE(deck.ElapsedSeconds, qint16(0));
+    QVERIFY(deck.CardImagePath[0].endsWith(QLatin1String("ace_of_hearts.jpg")));
+
+    // The menus are all there.
+    for (const char *name : {"Menu_Restart", "menuExit", "mnuShowHighScores", "menuViewHelp", "MenuAbout"}) {
+        auto *action = window.findChild<QAction *>(QLatin1String(name));
+        QVERIFY2(action && action->isEnabled(), name);
+    }
+}
+
+void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
+{
+    DeckModule deck;
+    deck.setRandomSource(seeded(1));
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    window.show();
+
+    deal(&window);
+    QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("1"));
+    QCOMPARE(shownCard(&window), cardPicture(deck.DeckOrder[0]));
+    QCOMPARE(child<QPushButton>(&window, "Cmd_nextcard")->text(), QStringLiteral("Next Card"));
+    QCOMPARE(deck.DeckPosition, qint16(1));
+    QVERIFY(timerOf(&window)->isActive());
+    QCOMPARE(timerOf(&window)->interval(), 1000);
+    QCOMPARE(timerOf(&window)->timerType(), Qt::PreciseTimer);
+
+    window.tick();
+    QCOMPARE(clock(&window), QStringLiteral("00:01"));
+}
+
+void tst_MemoriseWindow::dealingKeepsARunningClockRunning()
+{
+    // A deal must not restart a running timer: that would drop the part-second already run.
+    DeckModule deck;
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    deal(&window);
+    const int timerId = timerOf(&window)->timerId();
+    QVERIFY(timerId > 0);
+    deal(&window, 5);
+    QCOMPARE(timerOf(&window)->timerId(), timerId);
+}
+
+void tst_MemoriseWindow::spaceDealsFromTheKeyboard()
+{
+    DeckModule deck;
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("1"));
+}
+
+void tst_MemoriseWindow::lastDealEnablesCheck()
+{
+    DeckModule deck;
+    deck.setRandomSource(seeded(52));
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    QSignalSpy checkSpy(&window, &MemoriseWindow::checkRequested);
+
+    deal(&window, 51);
+    QVERIFY(!child<QPushButton>(&window, "Cmd_check")->isEnabled());
+    deal(&window);
+    QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("52"));
+    QCOMPARE(shownCard(&window), cardPicture(deck.DeckOrder[51]));
+    auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
+    QVERIFY(!dealButton->isEnabled());
+    QCOMPARE(dealButton->text(), QStringLiteral("Next Card"));
+    QCOMPARE(deck.DeckPosition, qint16(52));
+    // The last card does not stop the clock.
+    QVERIFY(timerOf(&window)->isActive());
+
+    // A click on the disabled deal button deals nothing more.
+    deal(&window);
+    QCOMPARE(deck.DeckPosition, qint16(52));
+
+    QTest::mouseClick(child<QPushButton>(&window, "Cmd_check"), Qt::LeftButton);
+    QCOMPARE(checkSpy.count(), 1);
+}
+
+void tst_MemoriseWindow::clockDisplay_data()
+{
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("59 s") << 59 << "00:59";
+    QTest::newRow("60 s") << 60 << "01:00";
+    QTest::newRow("9:05") << 545 << "09:05";
+    QTest::newRow("10:00") << 600 << "10:00";
+    QTest::newRow("59:59") << 3599 << "59:59";
+}
+
+void tst_MemoriseWindow::clockDisplay()
+{
+    QFETCH(int, ticks);
+    QFETCH(QString, shown);
+    DeckModule deck;
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    deal(&window);
+    tick(&window, ticks);
+    QCOMPARE(clock(&window), shown);
+    QVERIFY(timerOf(&window)->isActive());
+    QCOMPARE(window.timeUp(), qint16(0));
+}
+
+void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
+{
+    DeckModule deck;
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    deal(&window);
+    tick(&window, 3600);
+    QCOMPARE(clock(&window), QStringLiteral("60:00"));
+    QCOMPARE(deck.ElapsedMinutes, qint16(60));
+    QCOMPARE(deck.ElapsedSeconds, qint16(0));
+    QVERIFY(!timerOf(&window)->isActive());
+    QCOMPARE(window.timeUp(), qint16(1));
+
+    // Deals go on after the cap and never start the clock again.
+    deal(&window, 51);
+    QCOMPARE(deck.DeckPosition, qint16(52));
+    QVERIFY(!timerOf(&window)->isActive());
+    QCOMPARE(clock(&window), QStringLiteral("60:00"));
+    QVERIFY(child<QPushButton>(&window, "Cmd_check")->isEnabled());
+}
+
+void tst_MemoriseWindow::restart_data()
+{
+    QTest::addColumn<int>("cardsDealt");
+    QTest::addColumn<int>("ticks");
+    QTest::newRow("before the first deal") << 0 << 0;
+    QTest::newRow("in the middle of dealing") << 7 << 95;
+    QTest::newRow("after the cap") << 52 << 3600;
+}
+
+void tst_MemoriseWindow::restart()
+{
+    QFETCH(int, cardsDealt);
+    QFETCH(int, ticks);
+    auto controller = startController(77);
+    QPointer<MemoriseWindow> before = controller->mainWindow();
+    deal(before, cardsDealt);
+    tick(before, ticks);
+    const DeckArray oldOrder = controller->deck().DeckOrder;
+
+    before->findChild<QAction *>(QStringLiteral("Menu_Restart"))->trigger();
+    QVERIFY(before.isNull());
+    MemoriseWindow *after = controller->mainWindow();
+    QVERIFY(after);
+    QVERIFY(after->isVisible());
+    QVERIFY(controller->deck().DeckOrder != oldOrder);
+    QCOMPARE(controller->deck().DeckPosition, qint16(0));
+    QCOMPARE(clock(after), QStringLiteral("00:00"));
+    QCOMPARE(text(after, "Lbl_deckposition"), QString());
+    QCOMPARE(child<QPushButton>(after, "Cmd_nextcard")->text(), QStringLiteral("Begin"));
+    QVERIFY(!child<QPushButton>(after, "Cmd_check")->isEnabled());
+    QVERIFY(!timerOf(after)->isActive());
+    QCOMPARE(after->timeUp(), qint16(0));
+
+    // The first deal after the restart shows the new order's first card and starts the clock.
+    deal(after);
+    QCOMPARE(shownCard(after), cardPicture(controller->deck().DeckOrder[0]));
+    QVERIFY(timerOf(after)->isActive());
+    after->tick();
+    QCOMPARE(clock(after), QStringLiteral("00:01"));
+}
+
+void tst_MemoriseWindow::missingPictureStopsWithAnError()
+{
+    // A card picture that cannot be loaded ends the program with an error box and a line on
+    // stderr, both naming the file, and a failure status: no crash, no abort.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELVARA_TEST_CHILD"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childMissingPicture")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    const QRegularExpression file(QStringLiteral("[^ ]+_of_[a-z]+2?\\.jpg"));
+    QVERIFY2(out.contains(QLatin1String("error box: Zelvara: Cannot load the card picture")), qPrintable(out));
+    QVERIFY2(file.match(out).hasMatch(), qPrintable(out));
+    QVERIFY2(err.contains(QLatin1String("Cannot load the card picture")), qPrintable(err));
+    QVERIFY2(file.match(err).hasMatch(), qPrintable(err));
+}
+
+void tst_MemoriseWindow::childMissingPicture()
+{
+    if (qEnvironmentVariableIsEmpty("ZELVARA_TEST_CHILD"))
+        QSKIP("runs only as the child process of missingPictureStopsWithAnError");
+    QTemporaryDir empty;
+    installErrorBox();
+    // Answer the error box as a user would, reporting what it said.
+    auto *closer = new QTimer(this);
+    connect(closer, &QTimer::timeout, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            printf("error box: %s: %s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+            fflush(stdout);
+            box->accept();
+        }
+    });
+    closer->start(50);
+    DeckModule deck;
+    MemoriseWindow window(deck, empty.path());
+    window.show();
+    deal(&window);
+    QFAIL("the deal went on without its picture");
+}
+
+QTEST_MAIN(tst_MemoriseWindow)
+#include "tst_memorise_window.moc"
