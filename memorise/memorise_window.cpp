@@ -143,6 +143,14 @@ void MemoriseWindow::onDeal()
     m_deal->setText(QStringLiteral("Next Card"));
 }
 
+void MemoriseWindow::closeEvent(QCloseEvent *event)
+{
+    // Unloading stops the clock at once, before the window is deleted: no tick may reach
+    // the run state after the recall window has taken the time.
+    m_timer->stop();
+    QMainWindow::closeEvent(event);
+}
+
 void MemoriseWindow::tick()
 {
     if (clockTick(m_deck.ElapsedMinutes, m_deck.ElapsedSeconds)) {

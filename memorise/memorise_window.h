@@ -33,6 +33,9 @@ Q_SIGNALS:
     void helpRequested();
     void aboutRequested();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private Q_SLOTS:
     void onDeal();
 

@@ -1,10 +1,8 @@
 #include "app_controller.h"
 
-#include "memorise_window.h"
 #include "window_style.h"
 
 #include <QApplication>
-#include <QTimer>
 
 AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
@@ -18,6 +16,19 @@ AppController::AppController(const QString &appDir, QObject *parent)
 AppController::~AppController()
 {
     delete m_main;
+    delete m_recall;
+    delete m_highScores;
+}
+
+template<typename W>
+void AppController::unload(QPointer<W> &window)
+{
+    if (!window)
+        return;
+    // close() deletes it later (WA_DeleteOnClose): the handler that asked may still be running.
+    W *closing = window;
+    window = nullptr;
+    closing->close();
 }
 
 void AppController::showMain()
@@ -26,16 +37,52 @@ void AppController::showMain()
         m_main = new MemoriseWindow(m_deck, m_appDir);
         connect(m_main, &MemoriseWindow::restartRequested, this, &AppController::onRestart);
         connect(m_main, &MemoriseWindow::exitRequested, this, &AppController::onExit);
+        connect(m_main, &MemoriseWindow::checkRequested, this, &AppController::onCheck);
+        connect(m_main, &MemoriseWindow::highScoresRequested, this, &AppController::showHighScores);
         watch(m_main);
         WindowStyle::centreOnScreen(m_main);
     }
     WindowStyle::bringForward(m_main);
 }
 
+void AppController::showRecall()
+{
+    if (!m_recall) {
+        m_recall = new RecallWindow(m_deck, m_appDir);
+        connect(m_recall, &RecallWindow::exitRequested, this, &AppController::onRecallExit);
+        watch(m_recall);
+        WindowStyle::centreOnScreen(m_recall);
+    }
+    WindowStyle::bringForward(m_recall);
+}
+
+void AppController::showHighScores()
+{
+    if (!m_highScores) {
+        m_highScores = new HighScoresWindow(m_appDir);
+        watch(m_highScores);
+        WindowStyle::centreOnScreen(m_highScores);
+    }
+    WindowStyle::bringForward(m_highScores);
+}
+
 void AppController::onRestart()
 {
     // Unload and load again: the fresh window starts a new run.
-    delete m_main;
+    unload(m_main);
+    showMain();
+}
+
+void AppController::onCheck()
+{
+    // Unloading the memorisation window stops its clock; the time stays in the run state.
+    unload(m_main);
+    showRecall();
+}
+
+void AppController::onRecallExit()
+{
+    unload(m_recall);
     showMain();
 }
 
@@ -51,6 +98,6 @@ void AppController::watch(QWidget *window)
 
 void AppController::quitIfNoWindowLeft()
 {
-    if (!m_main)
+    if (!m_main && !m_recall && !m_highScores)
         QCoreApplication::quit();
 }

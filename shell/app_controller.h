@@ -2,12 +2,13 @@
 #define ZELVARA_APP_CONTROLLER_H
 
 #include "deck_module.h"
+#include "high_scores_window.h"
 #include "memorise_window.h"
+#include "recall_window.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
 
 /// Owns the run state and the program's windows: each exists at most once, showing an
 /// open one brings it forward, and the program ends when its last window is closed.
@@ -26,19 +27,34 @@ public:
     /// Shows the memorisation window, loading it (and so starting a run) when it is not open.
     void showMain();
 
+    /// Shows the recall window, loading it (and so starting a recall run) when it is not open.
+    void showRecall();
+
+    /// Shows the high scores window; one already open is only brought forward.
+    void showHighScores();
+
     MemoriseWindow *mainWindow() const { return m_main; }
+    RecallWindow *recallWindow() const { return m_recall; }
+    HighScoresWindow *highScoresWindow() const { return m_highScores; }
 
 private Q_SLOTS:
     void onRestart();
+    void onCheck();
+    void onRecallExit();
     void onExit();
     void quitIfNoWindowLeft();
 
 private:
+    /// Closes a window for good; it is deleted once control returns to the event loop.
+    template<typename W>
+    static void unload(QPointer<W> &window);
     void watch(QWidget *window);
 
     QString m_appDir;
     DeckModule m_deck;
     QPointer<MemoriseWindow> m_main;
+    QPointer<RecallWindow> m_recall;
+    QPointer<HighScoresWindow> m_highScores;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -114,7 +115,12 @@ std::unique_ptr<AppController> tst_MemoriseWindow::startController(quint32 seed)
 
 void tst_MemoriseWindow::cleanup()
 {
-    qDeleteAll(QApplication::topLevelWidgets());
+    // Deleting a window deletes its own dialogs too: delete only what is still alive.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        windows.append(widget);
+    for (const QPointer<QWidget> &widget : windows)
+        delete widget.data();
 }
 
 void tst_MemoriseWindow::freshWindowIsReady()
@@ -285,7 +291,7 @@ void tst_MemoriseWindow::restart()
     const DeckArray oldOrder = controller->deck().DeckOrder;
 
     before->findChild<QAction *>(QStringLiteral("Menu_Restart"))->trigger();
-    QVERIFY(before.isNull());
+    QTRY_VERIFY(before.isNull());
     MemoriseWindow *after = controller->mainWindow();
     QVERIFY(after);
     QVERIFY(after->isVisible());

@@ -34,6 +34,8 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
     label->setGeometry(twips);
     label->setFont(labelFont(pointSize, bold));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Texts such as typed names are shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -1,0 +1,210 @@
+#include "recall_window.h"
+
+#include "app_files.h"
+#include "card_picture.h"
+#include "deck_module.h"
+#include "memorisation_clock.h"
+#include "score_file.h"
+#include "window_style.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QEvent>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <cstdio>
+
+using namespace WindowStyle;
+
+RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
+    : QWidget(parent)
+    , m_deck(deck)
+    , m_scoresPath(appFilePath(appDir, QLatin1String(ScoresFileName)))
+{
+    setObjectName(QStringLiteral("ZelvaraCheckCards"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
+    setFixedWindow(this, QSize(px(17148), px(7620)));
+    buildGrid();
+    buildControls();
+
+    // Loading the window begins a recall run.
+    LoadHighScores();
+    m_deck.CheckPosition = 1;
+    m_position->setText(QString::number(m_deck.CheckPosition));
+    m_deck.CardsCorrect = 0;
+    findChild<QLabel *>(QStringLiteral("Lbl_minutes"))->setText(TwoDigit(m_deck.ElapsedMinutes));
+    findChild<QLabel *>(QStringLiteral("Lbl_seconds"))->setText(TwoDigit(m_deck.ElapsedSeconds));
+}
+
+void RecallWindow::buildGrid()
+{
+    m_options = new QButtonGroup(this);
+    m_options->setExclusive(true);
+    QWidget *previous = nullptr;
+    for (int row = 0; row < int(CardCatalogue::GridSuits.size()); ++row) {
+        for (int column = 0; column < CardCatalogue::RanksPerSuit; ++column) {
+            const CardValue card = CardCatalogue::cardOf(CardCatalogue::GridSuits[row], column);
+            const QString suffix = CardCatalogue::controlSuffix(card);
+            const QString name = CardCatalogue::spokenName(card);
+
+            auto *thumbnail = new QLabel(this);
+            thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
+            thumbnail->setGeometry(twipsRect(5280 + 900 * column, 600 + 1620 * row, 744, 1080));
+            thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            thumbnail->setPixmap(QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)));
+            thumbnail->setAccessibleName(name);
+            thumbnail->installEventFilter(this);
+
+            auto *option = new QRadioButton(this);
+            option->setObjectName(QStringLiteral("Option_") + suffix);
+            option->setGeometry(twipsRect(5520 + 900 * column, 1800 + 1620 * row, 192, 312));
+            option->setAccessibleName(name);
+            option->setToolTip(name);
+            m_options->addButton(option, card);
+            if (previous)
+                setTabOrder(previous, option);
+            previous = option;
+        }
+    }
+}
+
+void RecallWindow::buildControls()
+{
+    const qreal labelSize = 13.8;
+    addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), twipsRect(180, 180, 2472, 312), labelSize);
+    m_cardsCorrect = addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), twipsRect(2700, 180, 372, 312), labelSize);
+    addLabel(this, "Lbl_timer", QStringLiteral("Time:"), twipsRect(3120, 180, 732, 312), labelSize);
+    addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
+    addLabel(this, "Lbl_colon", QStringLiteral(":"), twipsRect(4320, 180, 72, 312), labelSize);
+    addLabel(this, "Lbl_seconds", QStringLiteral("00"), twipsRect(4440, 180, 432, 432), labelSize);
+
+    m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
+    m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    m_card = new QLabel(this);
+    m_card->setObjectName(QStringLiteral("Image_card"));
+    m_card->setGeometry(twipsRect(960, 1380, 3000, 4356));
+    m_card->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_card->setPixmap(QPixmap(QStringLiteral(":/zelvara/card_back.png")));
+    m_card->setAccessibleName(QStringLiteral("Card back"));
+
+    m_status = addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
+    m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
+    m_position->setAccessibleName(QStringLiteral("Card number"));
+
+    m_check = new QPushButton(QStringLiteral("Check Card"), this);
+    m_check->setObjectName(QStringLiteral("Cmd_check"));
+    m_check->setGeometry(twipsRect(960, 6480, 1032, 432));
+    connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
+
+    auto *exit = new QPushButton(QStringLiteral("Exit"), this);
+    exit->setObjectName(QStringLiteral("Cmd_Exit"));
+    exit->setGeometry(twipsRect(2880, 6480, 1032, 432));
+    connect(exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
+
+    setTabOrder(m_options->buttons().constLast(), m_check);
+    setTabOrder(m_check, exit);
+    m_options->buttons().constFirst()->setFocus();
+}
+
+bool RecallWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A click on a thumbnail selects the card under it, as a click on its option does.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const QString name = watched->objectName();
+        if (name.startsWith(QLatin1String("Image_"))) {
+            auto *option = findChild<QRadioButton *>(QStringLiteral("Option_") + name.mid(6));
+            if (option && option->isEnabled()) {
+                option->setChecked(true);
+                option->setFocus();
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RecallWindow::LoadHighScores()
+{
+    // A missing file holds no records; damaged lines and an unreadable file are reported on
+    // stderr by the reader, and the run goes on with what could be read.
+    m_table.load(loadScoreFile(m_scoresPath).records);
+}
+
+void RecallWindow::onCheck()
+{
+    // The options are exclusive: at most one is selected and judged. With none, the
+    // position still moves on.
+    for (QAbstractButton *option : m_options->buttons()) {
+        if (option->isChecked()) {
+            CheckSelectedCard(CardValue(m_options->id(option)));
+            break;
+        }
+    }
+    DeckModule::increment(m_deck.CheckPosition, "recall position");
+
+    if (m_position->text() == QLatin1String("52") && m_check->isEnabled()) {
+        m_deck.CheckPosition = 0;
+        m_check->setEnabled(false);
+        RecordHighScore();
+        // Only a deck named right all through is congratulated; positions passed with no
+        // card selected are not correct picks.
+        if (m_deck.CardsCorrect == CardCatalogue::DeckSize)
+            showResult(QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
+        else
+            showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
+    }
+    m_position->setText(QString::number(m_deck.CheckPosition));
+}
+
+void RecallWindow::CheckSelectedCard(CardValue card)
+{
+    const CardValue trueCard = m_deck.cardAt(m_deck.CheckPosition - 1);
+    if (trueCard == card) {
+        showCard(card);
+        m_answer->setText(QStringLiteral("Correct"));
+        DeckModule::increment(m_deck.CardsCorrect, "cards correct");
+        m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
+        return;
+    }
+    m_answer->setText(QStringLiteral("Incorrect"));
+    // Show the card that really lay at this position, not the one picked.
+    showCard(trueCard);
+    m_check->setEnabled(false);
+    m_status->hide();
+    m_position->hide();
+    RecordHighScore();
+    showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
+}
+
+void RecallWindow::showCard(CardValue card)
+{
+    m_card->setPixmap(loadCardPicture(m_deck.imagePathOf(card)));
+    m_card->setAccessibleName(CardCatalogue::spokenName(card));
+}
+
+void RecallWindow::RecordHighScore()
+{
+    const auto askName = [this] {
+        return QInputDialog::getText(this, QStringLiteral("High Score"), QStringLiteral("Please enter your name."));
+    };
+    if (!m_table.recordHighScore(m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds, askName))
+        return;
+    QString error;
+    if (!saveScoreFile(m_scoresPath, m_table, &error)) {
+        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
+        QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
+    }
+}
+
+void RecallWindow::showResult(const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
+    box.exec();
+}

@@ -1,0 +1,59 @@
+#ifndef ZELVARA_RECALL_WINDOW_H
+#define ZELVARA_RECALL_WINDOW_H
+
+#include "card_catalogue.h"
+#include "high_score_table.h"
+
+#include <QWidget>
+
+class DeckModule;
+class QButtonGroup;
+class QLabel;
+class QPushButton;
+
+/// ZelvaraCheckCards: the user names the dealt deck position by position from a grid of
+/// all 52 cards; each pick is judged at once. Constructing the window loads it.
+class RecallWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
+
+    /// Judges one pick against the card at the current recall position.
+    void CheckSelectedCard(CardValue card);
+
+    /// The table as read from scores.txt when the window loaded, and as changed since.
+    const HighScoreTable &highScores() const { return m_table; }
+
+Q_SIGNALS:
+    /// "Exit": back to a fresh memorisation run.
+    void exitRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private Q_SLOTS:
+    void onCheck();
+
+private:
+    void buildGrid();
+    void buildControls();
+    void LoadHighScores();
+    void RecordHighScore();
+    void showResult(const QString &text);
+    void showCard(CardValue card);
+
+    DeckModule &m_deck;
+    QString m_scoresPath;
+    HighScoreTable m_table;
+    QButtonGroup *m_options = nullptr;
+    QLabel *m_cardsCorrect = nullptr;
+    QLabel *m_answer = nullptr;
+    QLabel *m_card = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_position = nullptr;
+    QPushButton *m_check = nullptr;
+};
+
+#endif

@@ -1,0 +1,449 @@
+#include "app_controller.h"
+#include "card_catalogue.h"
+#include "deck_module.h"
+#include "modal_answerer.h"
+#include "recall_window.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QPointer>
+#include <QTest>
+
+#include <random>
+
+namespace {
+
+RandomSource seeded(quint32 seed)
+{
+    auto engine = std::make_shared<std::mt19937>(seed);
+    return [engine] { return quint32((*engine)()); };
+}
+
+template<typename T>
+T *child(QWidget *window, const QString &name)
+{
+    auto *widget = window->findChild<T *>(name);
+    if (!widget)
+        qFatal("no child %s", qPrintable(name));
+    return widget;
+}
+
+QString text(QWidget *window, const char *label)
+{
+    return child<QLabel>(window, QLatin1String(label))->text();
+}
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage shownCard(QWidget *window)
+{
+    return rgb(child<QLabel>(window, QStringLiteral("Image_card"))->pixmap().toImage());
+}
+
+QImage cardPicture(CardValue card)
+{
+    return rgb(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card)));
+}
+
+QRadioButton *optionFor(QWidget *window, CardValue card)
+{
+    return child<QRadioButton>(window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(card));
+}
+
+/// Selects a card and clicks "Check Card"; a card of -1 selects nothing new.
+void pick(QWidget *window, int card)
+{
+    if (card >= 0)
+        QTest::mouseClick(optionFor(window, CardValue(card)), Qt::LeftButton, {}, QPoint(4, 8));
+    QTest::mouseClick(child<QPushButton>(window, QStringLiteral("Cmd_check")), Qt::LeftButton);
+}
+
+QByteArray emptyRecords(int count)
+{
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i)
+        bytes += "\"\",0,0,0\r\n";
+    return bytes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class tst_RecallWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void freshWindow();
+    void gridLayoutAndOrder();
+    void clickWithNoSelectionOnlyAdvances();
+    void correctPickShowsTheCard();
+    void wrongPickAtPosition_data();
+    void wrongPickAtPosition();
+    void deckNamedRightAllThrough();
+    void skippedPositionsAreNotCongratulated();
+    void cancelledPromptRecordsAnEmptyName();
+    void missingScoresFileIsCreatedByTheFirstGoodRun();
+    void unwritableScoresFileIsReported();
+    void wholeRunThroughTheWindows();
+    void exitMidRunRecordsNothing();
+
+private:
+    std::unique_ptr<RecallWindow> openRecall(int minutes, int seconds);
+    void copyCards();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_scores;
+    DeckModule m_deck;
+};
+
+void tst_RecallWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_scores = m_dir->filePath(QStringLiteral("scores.txt"));
+    writeFile(m_scores, emptyRecords(10));
+    m_deck = DeckModule();
+    m_deck.setRandomSource(seeded(99));
+    m_deck.ShuffleDeck();
+    m_deck.FillCardImagePath(QStringLiteral(APP_DIR));
+    m_deck.DeckPosition = 52;
+}
+
+void tst_RecallWindow::cleanup()
+{
+    // Deleting a window deletes its own dialogs too: delete only what is still alive.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        windows.append(widget);
+    for (const QPointer<QWidget> &widget : windows)
+        delete widget.data();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seconds)
+{
+    m_deck.ElapsedMinutes = qint16(minutes);
+    m_deck.ElapsedSeconds = qint16(seconds);
+    auto window = std::make_unique<RecallWindow>(m_deck, m_dir->path());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    return window;
+}
+
+void tst_RecallWindow::copyCards()
+{
+    // The program's files in a folder of their own, as an installed program has them.
+    for (CardValue card = 0; card < 52; ++card) {
+        const QString name = CardCatalogue::pictureFileName(card);
+        QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, m_dir->filePath(name)));
+    }
+}
+
+void tst_RecallWindow::freshWindow()
+{
+    m_deck.CardsCorrect = 9;
+    m_deck.CheckPosition = 0;
+    auto window = openRecall(12, 3);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Zelvara: Check Cards"));
+    QCOMPARE(window->size(), QSize(1429, 635));
+    QCOMPARE(text(window.get(), "Lbl_cardsmemorized"), QStringLiteral("Cards Memorized :"));
+    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
+    QCOMPARE(text(window.get(), "Lbl_timer"), QStringLiteral("Time:"));
+    QCOMPARE(text(window.get(), "Lbl_minutes") + text(window.get(), "Lbl_colon") + text(window.get(), "Lbl_seconds"),
+             QStringLiteral("12:03"));
+    QCOMPARE(text(window.get(), "Lbl_status"), QStringLiteral("Select card No:"));
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("1"));
+    QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
+    QCOMPARE(shownCard(window.get()), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QVERIFY(child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
+    QCOMPARE(m_deck.CheckPosition, qint16(1));
+    QCOMPARE(m_deck.CardsCorrect, qint16(0));
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card)
+        QVERIFY(!optionFor(window.get(), card)->isChecked());
+}
+
+void tst_RecallWindow::gridLayoutAndOrder()
+{
+    auto window = openRecall(0, 0);
+    // Ace of spades top left, king of diamonds bottom right.
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Image_A_S"))->geometry(), QRect(440, 50, 62, 90));
+    QCOMPARE(child<QRadioButton>(window.get(), QStringLiteral("Option_K_D"))->pos(), QPoint(1360, 555));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Image_10_H"))->pixmap().size(), QSize(62, 90));
+
+    // Tab runs through the options row by row (spades, hearts, clubs, diamonds; A to K),
+    // then "Check Card", then "Exit".
+    QStringList order;
+    QWidget *widget = optionFor(window.get(), 39);
+    for (int i = 0; i < 54; ++i) {
+        order << widget->objectName();
+        widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus)
+            widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(order.first(), QStringLiteral("Option_A_S"));
+    QCOMPARE(order.at(12), QStringLiteral("Option_K_S"));
+    QCOMPARE(order.at(13), QStringLiteral("Option_A_H"));
+    QCOMPARE(order.at(51), QStringLiteral("Option_K_D"));
+    QCOMPARE(order.at(52), QStringLiteral("Cmd_check"));
+    QCOMPARE(order.at(53), QStringLiteral("Cmd_Exit"));
+
+    // The options form one exclusive group; a click on a thumbnail selects its option too.
+    pick(window.get(), -1);
+    QTest::mouseClick(optionFor(window.get(), 0), Qt::LeftButton, {}, QPoint(4, 8));
+    QTest::mouseClick(child<QLabel>(window.get(), QStringLiteral("Image_Q_D")), Qt::LeftButton);
+    QVERIFY(optionFor(window.get(), 37)->isChecked());
+    QVERIFY(!optionFor(window.get(), 0)->isChecked());
+}
+
+void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
+{
+    ModalAnswerer answerer;
+    auto window = openRecall(1, 2);
+    pick(window.get(), -1);
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
+    QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
+    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
+    QCOMPARE(shownCard(window.get()), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(m_deck.CheckPosition, qint16(2));
+    QVERIFY(answerer.seen.isEmpty());
+}
+
+void tst_RecallWindow::correctPickShowsTheCard()
+{
+    ModalAnswerer answerer;
+    auto window = openRecall(0, 30);
+    pick(window.get(), m_deck.DeckOrder[0]);
+    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
+    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("1"));
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
+    QCOMPARE(shownCard(window.get()), cardPicture(m_deck.DeckOrder[0]));
+
+    // The selection stays: a second click judges the same card against position 2, where
+    // another card lies.
+    QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Cmd_check")), Qt::LeftButton);
+    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
+    QCOMPARE(shownCard(window.get()), cardPicture(m_deck.DeckOrder[1]));
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(answerer.seen[1].text, QStringLiteral("You have memorized 1 cards correctly."));
+}
+
+void tst_RecallWindow::wrongPickAtPosition_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("qualifies");
+    QTest::newRow("first, nothing to record") << 1 << false;
+    QTest::newRow("tenth") << 10 << true;
+    QTest::newRow("last after 51 right") << 52 << true;
+}
+
+void tst_RecallWindow::wrongPickAtPosition()
+{
+    QFETCH(int, position);
+    QFETCH(bool, qualifies);
+    ModalAnswerer answerer(QStringLiteral("Grace"));
+    auto window = openRecall(7, 41);
+    for (int i = 0; i < position - 1; ++i)
+        pick(window.get(), m_deck.DeckOrder[i]);
+    const CardValue trueCard = m_deck.DeckOrder[position - 1];
+    const CardValue wrongCard = CardValue((trueCard + 1) % CardCatalogue::DeckSize);
+    pick(window.get(), wrongCard);
+
+    const int correct = position - 1;
+    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
+    QCOMPARE(shownCard(window.get()), cardPicture(trueCard));
+    QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
+    QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isHidden());
+    QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_deckposition"))->isHidden());
+    QCOMPARE(m_deck.CardsCorrect, qint16(correct));
+
+    // The name prompt, when the run qualifies, comes before the one result message.
+    QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
+    if (qualifies) {
+        QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
+        QCOMPARE(answerer.seen[0].title, QStringLiteral("High Score"));
+        QCOMPARE(answerer.seen[0].text, QStringLiteral("Please enter your name.|"));
+        QCOMPARE(answerer.seen[0].parentName, QStringLiteral("ZelvaraCheckCards"));
+    }
+    const ModalAnswerer::Seen &result = answerer.seen.constLast();
+    QCOMPARE(result.kind, QStringLiteral("message"));
+    QCOMPARE(result.title, QStringLiteral("Cards Memorized"));
+    QCOMPARE(result.text, QStringLiteral("You have memorized %1 cards correctly.").arg(correct));
+    QCOMPARE(result.icon, QMessageBox::Information);
+    QCOMPARE(result.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(result.parentName, QStringLiteral("ZelvaraCheckCards"));
+
+    const QByteArray expected = qualifies
+        ? QByteArray("\"Grace\",") + QByteArray::number(correct) + ",7,41\r\n" + emptyRecords(9)
+        : emptyRecords(10);
+    QCOMPARE(readAll(m_scores), expected);
+
+    // The run is over: no further pick is judged.
+    pick(window.get(), trueCard);
+    QCOMPARE(m_deck.CardsCorrect, qint16(correct));
+    QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
+}
+
+void tst_RecallWindow::deckNamedRightAllThrough()
+{
+    ModalAnswerer answerer(QStringLiteral("Ada, the first"));
+    auto window = openRecall(3, 25);
+    for (int i = 0; i < 52; ++i)
+        pick(window.get(), m_deck.DeckOrder[i]);
+    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("52"));
+    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
+    QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isVisible());
+    QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
+    QCOMPARE(m_deck.CheckPosition, qint16(0));
+
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
+    QCOMPARE(answerer.seen[1].text, QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
+    QCOMPARE(answerer.seen[1].title, QStringLiteral("Cards Memorized"));
+    QCOMPARE(readAll(m_scores), QByteArray("\"Ada, the first\",52,3,25\r\n") + emptyRecords(9));
+}
+
+void tst_RecallWindow::skippedPositionsAreNotCongratulated()
+{
+    // Passing every position with no card selected names nothing: it is reported as
+    // 0 cards, not congratulated.
+    ModalAnswerer answerer;
+    auto window = openRecall(0, 5);
+    for (int i = 0; i < 52; ++i)
+        pick(window.get(), -1);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("You have memorized 0 cards correctly."));
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
+    QCOMPARE(readAll(m_scores), emptyRecords(10));
+}
+
+void tst_RecallWindow::cancelledPromptRecordsAnEmptyName()
+{
+    writeFile(m_scores, "\"Old\",9,1,0\r\n");
+    ModalAnswerer answerer(QString(), /*cancelPrompt=*/true);
+    auto window = openRecall(2, 0);
+    for (int i = 0; i < 3; ++i)
+        pick(window.get(), m_deck.DeckOrder[i]);
+    pick(window.get(), CardValue((m_deck.DeckOrder[3] + 1) % 52));
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"\",3,2,0\r\n") + emptyRecords(8));
+}
+
+void tst_RecallWindow::missingScoresFileIsCreatedByTheFirstGoodRun()
+{
+    QFile::remove(m_scores);
+    ModalAnswerer answerer(QStringLiteral("Lin"));
+    auto window = openRecall(0, 59);
+    pick(window.get(), m_deck.DeckOrder[0]);
+    pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(readAll(m_scores), QByteArray("\"Lin\",1,0,59\r\n") + emptyRecords(9));
+}
+
+void tst_RecallWindow::unwritableScoresFileIsReported()
+{
+    // A folder where the file should be cannot be replaced, even by root. The error names
+    // the file and the run still ends with its result.
+    QFile::remove(m_scores);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("scores.txt")));
+    ModalAnswerer answerer(QStringLiteral("Max"));
+    auto window = openRecall(0, 10);
+    pick(window.get(), m_deck.DeckOrder[0]);
+    pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+
+    QCOMPARE(answerer.seen.size(), 3);
+    QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
+    QCOMPARE(answerer.seen[1].kind, QStringLiteral("message"));
+    QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
+    QVERIFY2(answerer.seen[1].text.contains(QDir::toNativeSeparators(m_scores)), qPrintable(answerer.seen[1].text));
+    QCOMPARE(answerer.seen[2].text, QStringLiteral("You have memorized 1 cards correctly."));
+    QVERIFY(QFileInfo(m_scores).isDir());
+}
+
+void tst_RecallWindow::wholeRunThroughTheWindows()
+{
+    copyCards();
+    ModalAnswerer answerer(QStringLiteral("Ada"));
+    AppController controller(m_dir->path());
+    controller.deck().setRandomSource(seeded(2026));
+    controller.showMain();
+    MemoriseWindow *main = controller.mainWindow();
+    for (int i = 0; i < 52; ++i)
+        QTest::mouseClick(child<QPushButton>(main, QStringLiteral("Cmd_nextcard")), Qt::LeftButton);
+    for (int i = 0; i < 65; ++i)
+        main->tick();
+    QTest::mouseClick(child<QPushButton>(main, QStringLiteral("Cmd_check")), Qt::LeftButton);
+
+    RecallWindow *recall = controller.recallWindow();
+    QVERIFY(recall);
+    QVERIFY(recall->isVisible());
+    QCOMPARE(text(recall, "Lbl_minutes") + ":" + text(recall, "Lbl_seconds"), QStringLiteral("01:05"));
+    const DeckArray dealt = controller.deck().DeckOrder;
+    for (int i = 0; i < 52; ++i)
+        pick(recall, dealt[i]);
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(answerer.seen[1].text, QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
+    QCOMPARE(readAll(m_scores), QByteArray("\"Ada\",52,1,5\r\n") + emptyRecords(9));
+
+    // "Exit" leads to a freshly shuffled memorisation window.
+    QTest::mouseClick(child<QPushButton>(recall, QStringLiteral("Cmd_Exit")), Qt::LeftButton);
+    QVERIFY(!controller.recallWindow());
+    QVERIFY(controller.mainWindow());
+    QVERIFY(controller.deck().DeckOrder != dealt);
+    QCOMPARE(controller.deck().ElapsedSeconds, qint16(0));
+}
+
+void tst_RecallWindow::exitMidRunRecordsNothing()
+{
+    copyCards();
+    ModalAnswerer answerer(QStringLiteral("Nobody"));
+    AppController controller(m_dir->path());
+    controller.deck().setRandomSource(seeded(5));
+    controller.showMain();
+    for (int i = 0; i < 52; ++i)
+        QTest::mouseClick(child<QPushButton>(controller.mainWindow(), QStringLiteral("Cmd_nextcard")), Qt::LeftButton);
+    const QByteArray before = readAll(m_scores);
+    QTest::mouseClick(child<QPushButton>(controller.mainWindow(), QStringLiteral("Cmd_check")), Qt::LeftButton);
+    RecallWindow *recall = controller.recallWindow();
+    for (int i = 0; i < 5; ++i)
+        pick(recall, controller.deck().DeckOrder[i]);
+    QTest::mouseClick(child<QPushButton>(recall, QStringLiteral("Cmd_Exit")), Qt::LeftButton);
+    QVERIFY(answerer.seen.isEmpty());
+    QCOMPARE(readAll(m_scores), before);
+    QCOMPARE(text(controller.mainWindow(), "Lbl_minutes"), QStringLiteral("00"));
+
+    // Coming back through "Check" starts again at position 1 with count 0.
+    for (int i = 0; i < 52; ++i)
+        QTest::mouseClick(child<QPushButton>(controller.mainWindow(), QStringLiteral("Cmd_nextcard")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(controller.mainWindow(), QStringLiteral("Cmd_check")), Qt::LeftButton);
+    QCOMPARE(text(controller.recallWindow(), "Lbl_deckposition"), QStringLiteral("1"));
+    QCOMPARE(text(controller.recallWindow(), "Lbl_cardscorrect"), QStringLiteral("0"));
+}
+
+QTEST_MAIN(tst_RecallWindow)
+#include "tst_recall_window.moc"
