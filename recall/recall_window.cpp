@@ -134,7 +134,9 @@ void RecallWindow::LoadHighScores()
 {
     // A missing file holds no records; damaged lines and an unreadable file are reported on
     // stderr by the reader, and the run goes on with what could be read.
-    m_table.load(loadScoreFile(m_scoresPath).records);
+    const ScoreFileContents contents = loadScoreFile(m_scoresPath);
+    m_scoresReadError = contents.error;
+    m_table.load(contents.records);
 }
 
 void RecallWindow::onCheck()
@@ -197,7 +199,12 @@ void RecallWindow::RecordHighScore()
     if (!m_table.recordHighScore(m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds, askName))
         return;
     QString error;
-    if (!saveScoreFile(m_scoresPath, m_table, &error)) {
+    if (!m_scoresReadError.isEmpty()) {
+        // Replacing a file that could not be read would lose every score it holds.
+        error = QStringLiteral("%1\nThe high scores were not updated.").arg(m_scoresReadError);
+        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
+        QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
+    } else if (!saveScoreFile(m_scoresPath, m_table, &error)) {
         std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
         QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
     }

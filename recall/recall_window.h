@@ -46,6 +46,7 @@ private:
 
     DeckModule &m_deck;
     QString m_scoresPath;
+    QString m_scoresReadError;
     HighScoreTable m_table;
     QButtonGroup *m_options = nullptr;
     QLabel *m_cardsCorrect = nullptr;

@@ -109,6 +109,7 @@ private Q_SLOTS:
     void skippedPositionsAreNotCongratulated();
     void cancelledPromptRecordsAnEmptyName();
     void missingScoresFileIsCreatedByTheFirstGoodRun();
+    void unwritableScoresFileIsReported_data();
     void unwritableScoresFileIsReported();
     void wholeRunThroughTheWindows();
     void exitMidRunRecordsNothing();
@@ -365,24 +366,38 @@ void tst_RecallWindow::missingScoresFileIsCreatedByTheFirstGoodRun()
     QCOMPARE(readAll(m_scores), QByteArray("\"Lin\",1,0,59\r\n") + emptyRecords(9));
 }
 
+void tst_RecallWindow::unwritableScoresFileIsReported_data()
+{
+    QTest::addColumn<bool>("folderInItsPlace");
+    // A folder cannot be read nor replaced, even by root: the table it may hold is not
+    // overwritten. A dangling link reads as no file, and the save through it fails.
+    QTest::newRow("folder where the file should be") << true;
+    QTest::newRow("link into a missing folder") << false;
+}
+
 void tst_RecallWindow::unwritableScoresFileIsReported()
 {
-    // A folder where the file should be cannot be replaced, even by root. The error names
-    // the file and the run still ends with its result.
+    QFETCH(bool, folderInItsPlace);
     QFile::remove(m_scores);
-    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("scores.txt")));
+    if (folderInItsPlace)
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("scores.txt")));
+    else
+        QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("missing/scores.txt")), m_scores));
+
     ModalAnswerer answerer(QStringLiteral("Max"));
     auto window = openRecall(0, 10);
     pick(window.get(), m_deck.DeckOrder[0]);
     pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
 
+    // The error names the file, and the run still ends with its result.
     QCOMPARE(answerer.seen.size(), 3);
     QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
     QCOMPARE(answerer.seen[1].kind, QStringLiteral("message"));
     QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
     QVERIFY2(answerer.seen[1].text.contains(QDir::toNativeSeparators(m_scores)), qPrintable(answerer.seen[1].text));
     QCOMPARE(answerer.seen[2].text, QStringLiteral("You have memorized 1 cards correctly."));
-    QVERIFY(QFileInfo(m_scores).isDir());
+    QCOMPARE(QFileInfo(m_scores).isDir(), folderInItsPlace);
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
 }
 
 void tst_RecallWindow::wholeRunThroughTheWindows()

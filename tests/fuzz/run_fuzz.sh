@@ -1,0 +1,50 @@
+#!/bin/sh
+# Builds the scores file reader fuzzer with Clang in a build folder of its own
+# and runs it for <seconds>, seeded with the reader's test files. The seeds are
+# copied to a temporary corpus, so the repository is never written; crash
+# inputs are kept in <build>/fuzz-artifacts/. Exits non-zero on a crash.
+#
+# Usage: tests/fuzz/run_fuzz.sh <seconds> [source-dir] [build-dir]
+#   source-dir  CMake source folder (default: the repository root)
+#   build-dir   build folder (default: <repository root>/build-fuzz)
+set -eu
+
+if [ $# -lt 1 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 <seconds> [source-dir] [build-dir]" >&2
+    exit 2
+fi
+seconds=$1
+case $seconds in
+    '' | *[!0-9]*) echo "$0: <seconds> must be a whole number" >&2; exit 2 ;;
+esac
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+source_dir=${2:-$root}
+build_dir=${3:-$root/build-fuzz}
+
+cmake -S "$source_dir" -B "$build_dir" \
+    -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=ON \
+    -DZELVARA_FUZZ=ON
+cmake --build "$build_dir" --target fuzz_score_reader
+
+fuzzer=$(find "$build_dir" -type f -name fuzz_score_reader -perm -u+x | head -n 1)
+if [ -z "$fuzzer" ]; then
+    echo "$0: fuzz_score_reader was not built (is the compiler Clang?)" >&2
+    exit 1
+fi
+
+corpus=$(mktemp -d)
+trap 'rm -rf "$corpus"' EXIT INT TERM
+cp "$root"/tests/data/scores/* "$corpus"/
+artifacts=$build_dir/fuzz-artifacts
+mkdir -p "$artifacts"
+
+status=0
+"$fuzzer" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$corpus" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "$0: the fuzzer stopped with status $status; crash inputs are in $artifacts" >&2
+fi
+exit "$status"
