@@ -104,13 +104,13 @@ void RecallWindow::buildControls()
     m_check->setGeometry(twipsRect(960, 6480, 1032, 432));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
 
-    auto *exit = new QPushButton(QStringLiteral("Exit"), this);
-    exit->setObjectName(QStringLiteral("Cmd_Exit"));
-    exit->setGeometry(twipsRect(2880, 6480, 1032, 432));
-    connect(exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
+    m_exit = new QPushButton(QStringLiteral("Exit"), this);
+    m_exit->setObjectName(QStringLiteral("Cmd_Exit"));
+    m_exit->setGeometry(twipsRect(2880, 6480, 1032, 432));
+    connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
     setTabOrder(m_options->buttons().constLast(), m_check);
-    setTabOrder(m_check, exit);
+    setTabOrder(m_check, m_exit);
     m_options->buttons().constFirst()->setFocus();
 }
 
@@ -128,6 +128,28 @@ bool RecallWindow::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool RecallWindow::focusNextPrevChild(bool next)
+{
+    // The grid is one stop in the tab order, as a group of option buttons is on every desktop:
+    // the arrow keys move within it, Tab leaves it for "Check Card" and Shift+Tab comes back
+    // to the selected card.
+    QWidget *focus = focusWidget();
+    QWidget *grid = m_options->checkedButton() ? m_options->checkedButton() : m_options->buttons().constFirst();
+    QWidget *check = m_check->isEnabled() ? static_cast<QWidget *>(m_check) : nullptr;
+    const bool inGrid = focus && m_options->buttons().contains(static_cast<QAbstractButton *>(focus));
+    QWidget *target = nullptr;
+    if (inGrid)
+        target = next ? (check ? check : m_exit) : m_exit;
+    else if (focus == m_check)
+        target = next ? m_exit : grid;
+    else if (focus == m_exit)
+        target = next ? grid : (check ? check : grid);
+    if (!target)
+        return QWidget::focusNextPrevChild(next);
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void RecallWindow::LoadHighScores()

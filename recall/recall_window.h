@@ -32,6 +32,7 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private Q_SLOTS:
     void onCheck();
@@ -55,6 +56,7 @@ private:
     QLabel *m_status = nullptr;
     QLabel *m_position = nullptr;
     QPushButton *m_check = nullptr;
+    QPushButton *m_exit = nullptr;
 };
 
 #endif

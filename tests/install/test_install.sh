@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what a user gets: one folder with
+# the program and its files side by side, a link in bin/, the desktop entry and icons,
+# and a second install that leaves the user's scores.txt alone.
+# Usage: test_install.sh <build-dir>
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+app=$(dirname "$(readlink -f "$prefix/bin/zelvara")")
+[ -x "$app/zelvara" ] || fail "bin/zelvara does not lead to the program"
+case "$app" in "$prefix"/*) ;; *) fail "the program lies outside the prefix: $app" ;; esac
+[ "$(readlink "$prefix/bin/zelvara" | cut -c1)" != "/" ] || fail "bin/zelvara is not a relative link"
+
+cards=$(find "$app" -maxdepth 1 -name '*.jpg' | wc -l)
+[ "$cards" -eq 52 ] || fail "expected 52 card pictures beside the program, found $cards"
+for f in ace_of_hearts.jpg king_of_spades2.jpg 10_of_clubs.jpg scores.txt ZelvaraHelp.pdf; do
+    [ -f "$app/$f" ] || fail "missing beside the program: $f"
+done
+cmp -s "$app/scores.txt" "$(dirname "$0")/../../assets/scores.txt" || fail "the first scores.txt differs from the shipped one"
+
+desktop="$prefix/share/applications/zelvara.desktop"
+[ -f "$desktop" ] || fail "no desktop entry"
+grep -qx "Exec=\"$prefix/bin/zelvara\"" "$desktop" || fail "desktop entry does not start $prefix/bin/zelvara"
+grep -qx "Icon=zelvara" "$desktop" || fail "desktop entry names no icon"
+for size in 32x32 256x256; do
+    [ -f "$prefix/share/icons/hicolor/$size/apps/zelvara.png" ] || fail "no $size icon"
+done
+
+# A user's scores survive a second install.
+printf '"Kept",52,1,2\r\n' > "$app/scores.txt"
+cmake --install "$build" --prefix "$prefix" >/dev/null
+[ "$(cat "$app/scores.txt")" = "$(printf '"Kept",52,1,2\r\n')" ] || fail "installing again replaced scores.txt"
+
+echo "1 passed, 0 failed"
