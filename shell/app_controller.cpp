@@ -17,7 +17,8 @@ AppController::AppController(const QString &appDir, QObject *parent)
 
 AppController::~AppController()
 {
-    delete m_main;
+    for (const QPointer<QWidget> &window : std::as_const(m_windows))
+        delete window;
 }
 
 void AppController::showMain()
@@ -46,11 +47,30 @@ void AppController::onExit()
 
 void AppController::watch(QWidget *window)
 {
+    m_windows.append(window);
     connect(window, &QObject::destroyed, this, &AppController::quitIfNoWindowLeft, Qt::QueuedConnection);
 }
 
 void AppController::quitIfNoWindowLeft()
 {
-    if (!m_main)
+    // Queued after the window's destruction, so a window that replaces it has already been
+    // shown: the program ends only when no window of it is left at all.
+    m_windows.removeIf([](const QPointer<QWidget> &window) { return window.isNull(); });
+    if (m_windows.isEmpty())
         QCoreApplication::quit();
+}
+
+// Start-up splash ------------------------------------------------------------------------
+
+void AppController::showSplash()
+{
+    if (!m_splash) {
+        m_splash = new SplashWindow;
+        // The splash has closed when it reports, but its deletion (and so the check for a
+        // window left) comes later: the memorisation window is open by then.
+        connect(m_splash, &SplashWindow::finished, this, &AppController::showMain);
+        watch(m_splash);
+        WindowStyle::centreOnScreen(m_splash);
+    }
+    WindowStyle::bringForward(m_splash);
 }

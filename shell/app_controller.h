@@ -3,7 +3,9 @@
 
 #include "deck_module.h"
 #include "memorise_window.h"
+#include "splash_window.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,6 +30,11 @@ public:
 
     MemoriseWindow *mainWindow() const { return m_main; }
 
+    /// Shows the start-up splash; when it gives way, the memorisation window is shown.
+    void showSplash();
+
+    SplashWindow *splashWindow() const { return m_splash; }
+
 private Q_SLOTS:
     void onRestart();
     void onExit();
@@ -39,6 +46,10 @@ private:
     QString m_appDir;
     DeckModule m_deck;
     QPointer<MemoriseWindow> m_main;
+    QPointer<SplashWindow> m_splash;
+
+    // Every window watched for the end of the program; closed ones read as null.
+    QList<QPointer<QWidget>> m_windows;
 };
 
 #endif
