@@ -1,10 +1,13 @@
 #include "app_controller.h"
 
+#include "app_files.h"
 #include "memorise_window.h"
 #include "window_style.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTimer>
+#include <QUrl>
 
 AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
@@ -27,6 +30,8 @@ void AppController::showMain()
         m_main = new MemoriseWindow(m_deck, m_appDir);
         connect(m_main, &MemoriseWindow::restartRequested, this, &AppController::onRestart);
         connect(m_main, &MemoriseWindow::exitRequested, this, &AppController::onExit);
+        connect(m_main, &MemoriseWindow::helpRequested, this, &AppController::openHelp);
+        connect(m_main, &MemoriseWindow::aboutRequested, this, &AppController::showAbout);
         watch(m_main);
         WindowStyle::centreOnScreen(m_main);
     }
@@ -60,7 +65,7 @@ void AppController::quitIfNoWindowLeft()
         QCoreApplication::quit();
 }
 
-// Start-up splash ------------------------------------------------------------------------
+// Start-up splash, About box and help ------------------------------------------------------
 
 void AppController::showSplash()
 {
@@ -73,4 +78,22 @@ void AppController::showSplash()
         WindowStyle::centreOnScreen(m_splash);
     }
     WindowStyle::bringForward(m_splash);
+}
+
+void AppController::showAbout()
+{
+    if (!m_about) {
+        m_about = new AboutBox;
+        watch(m_about);
+        WindowStyle::centreOnScreen(m_about);
+    }
+    WindowStyle::bringForward(m_about);
+}
+
+void AppController::openHelp()
+{
+    // Nothing checks that the document is there, and the viewer's result is not read: the
+    // program shows no message of its own about the help document.
+    const QString path = appFilePath(m_appDir, QString::fromLatin1(HelpFileName));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

@@ -1,6 +1,7 @@
 #ifndef ZELVARA_APP_CONTROLLER_H
 #define ZELVARA_APP_CONTROLLER_H
 
+#include "about_box.h"
 #include "deck_module.h"
 #include "memorise_window.h"
 #include "splash_window.h"
@@ -33,7 +34,14 @@ public:
     /// Shows the start-up splash; when it gives way, the memorisation window is shown.
     void showSplash();
 
+    /// Shows the About box, or brings the open one forward.
+    void showAbout();
+
+    /// Hands the help document beside the executable to the desktop's default viewer.
+    void openHelp();
+
     SplashWindow *splashWindow() const { return m_splash; }
+    AboutBox *aboutBox() const { return m_about; }
 
 private Q_SLOTS:
     void onRestart();
@@ -47,6 +55,7 @@ private:
     DeckModule m_deck;
     QPointer<MemoriseWindow> m_main;
     QPointer<SplashWindow> m_splash;
+    QPointer<AboutBox> m_about;
 
     // Every window watched for the end of the program; closed ones read as null.
     QList<QPointer<QWidget>> m_windows;
