@@ -2,6 +2,7 @@
 #include "about_texts.h"
 #include "app_controller.h"
 #include "app_event_loop.h"
+#include "app_files.h"
 #include "memorise_window.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void noticeOpensTheWebPageAndStaysOpen();
     void viewHelp_data();
     void viewHelp();
+    void helpDocumentIsBuilt();
     void aboutBoxKeepsTheProgramRunning();
 
 private:
@@ -299,13 +301,8 @@ void tst_AboutBox::viewHelp()
     // The help document is handed to the desktop whether or not it exists; the program
     // itself shows nothing either way.
     QFETCH(bool, documentThere);
-    QTemporaryDir dir;
-    const QString appDir = dir.path();
-    if (documentThere) {
-        QFile document(QDir(appDir).filePath(QStringLiteral("ZelvaraHelp.pdf")));
-        QVERIFY(document.open(QIODevice::WriteOnly));
-        document.write("%PDF-1.4\n");
-    }
+    QTemporaryDir emptyDir;
+    const QString appDir = documentThere ? QStringLiteral(APP_DIR) : emptyDir.path();
     m_controller = std::make_unique<AppController>(appDir);
     m_controller->showMain();
     settle();
@@ -323,6 +320,16 @@ void tst_AboutBox::viewHelp()
     QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(m_controller->mainWindow()->isVisible());
+}
+
+void tst_AboutBox::helpDocumentIsBuilt()
+{
+    QFile pdf(appFilePath(QStringLiteral(APP_DIR), QString::fromLatin1(HelpFileName)));
+    QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.errorString()));
+    const QByteArray content = pdf.readAll();
+    QVERIFY(content.startsWith("%PDF-"));
+    QVERIFY(content.trimmed().endsWith("%%EOF"));
+    QVERIFY(content.contains("/Type /Page"));
 }
 
 void tst_AboutBox::aboutBoxKeepsTheProgramRunning()
