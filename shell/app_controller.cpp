@@ -1,8 +1,13 @@
 #include "app_controller.h"
 
+#include "app_files.h"
+#include "memorise_window.h"
 #include "window_style.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
 
 AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
@@ -15,9 +20,8 @@ AppController::AppController(const QString &appDir, QObject *parent)
 
 AppController::~AppController()
 {
-    delete m_main;
-    delete m_recall;
-    delete m_highScores;
+    for (const QPointer<QWidget> &window : std::as_const(m_windows))
+        delete window;
 }
 
 template<typename W>
@@ -39,6 +43,8 @@ void AppController::showMain()
         connect(m_main, &MemoriseWindow::exitRequested, this, &AppController::onExit);
         connect(m_main, &MemoriseWindow::checkRequested, this, &AppController::onCheck);
         connect(m_main, &MemoriseWindow::highScoresRequested, this, &AppController::showHighScores);
+        connect(m_main, &MemoriseWindow::helpRequested, this, &AppController::openHelp);
+        connect(m_main, &MemoriseWindow::aboutRequested, this, &AppController::showAbout);
         watch(m_main);
         WindowStyle::centreOnScreen(m_main);
     }
@@ -93,11 +99,48 @@ void AppController::onExit()
 
 void AppController::watch(QWidget *window)
 {
+    m_windows.append(window);
     connect(window, &QObject::destroyed, this, &AppController::quitIfNoWindowLeft, Qt::QueuedConnection);
 }
 
 void AppController::quitIfNoWindowLeft()
 {
-    if (!m_main && !m_recall && !m_highScores)
+    // Queued after the window's destruction, so a window that replaces it has already been
+    // shown: the program ends only when no window of it is left at all.
+    m_windows.removeIf([](const QPointer<QWidget> &window) { return window.isNull(); });
+    if (m_windows.isEmpty())
         QCoreApplication::quit();
+}
+
+// Start-up splash, About box and help ------------------------------------------------------
+
+void AppController::showSplash()
+{
+    if (!m_splash) {
+        m_splash = new SplashWindow;
+        // The splash has closed when it reports, but its deletion (and so the check for a
+        // window left) comes later: the memorisation window is open by then.
+        connect(m_splash, &SplashWindow::finished, this, &AppController::showMain);
+        watch(m_splash);
+        WindowStyle::centreOnScreen(m_splash);
+    }
+    WindowStyle::bringForward(m_splash);
+}
+
+void AppController::showAbout()
+{
+    if (!m_about) {
+        m_about = new AboutBox;
+        watch(m_about);
+        WindowStyle::centreOnScreen(m_about);
+    }
+    WindowStyle::bringForward(m_about);
+}
+
+void AppController::openHelp()
+{
+    // Nothing checks that the document is there, and the viewer's result is not read: the
+    // program shows no message of its own about the help document.
+    const QString path = appFilePath(m_appDir, QString::fromLatin1(HelpFileName));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

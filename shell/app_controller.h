@@ -1,11 +1,14 @@
 #ifndef ZELVARA_APP_CONTROLLER_H
 #define ZELVARA_APP_CONTROLLER_H
 
+#include "about_box.h"
 #include "deck_module.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "recall_window.h"
+#include "splash_window.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -37,6 +40,18 @@ public:
     RecallWindow *recallWindow() const { return m_recall; }
     HighScoresWindow *highScoresWindow() const { return m_highScores; }
 
+    /// Shows the start-up splash; when it gives way, the memorisation window is shown.
+    void showSplash();
+
+    /// Shows the About box, or brings the open one forward.
+    void showAbout();
+
+    /// Hands the help document beside the executable to the desktop's default viewer.
+    void openHelp();
+
+    SplashWindow *splashWindow() const { return m_splash; }
+    AboutBox *aboutBox() const { return m_about; }
+
 private Q_SLOTS:
     void onRestart();
     void onCheck();
@@ -55,6 +70,11 @@ private:
     QPointer<MemoriseWindow> m_main;
     QPointer<RecallWindow> m_recall;
     QPointer<HighScoresWindow> m_highScores;
+    QPointer<SplashWindow> m_splash;
+    QPointer<AboutBox> m_about;
+
+    // Every window watched for the end of the program; closed ones read as null.
+    QList<QPointer<QWidget>> m_windows;
 };
 
 #endif

@@ -13,6 +13,6 @@ int main(int argc, char *argv[])
     installErrorBox();
 
     AppController controller(applicationDirectory());
-    controller.showMain();
+    controller.showSplash();
     return app.exec();
 }

@@ -1,0 +1,112 @@
+#include "about_box.h"
+
+#include "about_texts.h"
+#include "clickable_label.h"
+#include "window_style.h"
+
+#include <QDesktopServices>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QUrl>
+
+using namespace WindowStyle;
+
+namespace {
+
+// Places a label of the design; the box sets no font, so every text uses the dialog font.
+QLabel *placeLabel(QLabel *label, const char *name, const QString &text, const QRect &geometry)
+{
+    label->setObjectName(QLatin1String(name));
+    label->setText(text);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+// A horizontal line from x1 to x2 (twips) whose top pixel row is at y (twips), thick pixels high.
+QFrame *addLine(QWidget *parent, const char *name, int x1, int x2, int y, int thick, const QColor &colour)
+{
+    auto *line = new QFrame(parent);
+    line->setObjectName(QLatin1String(name));
+    line->setFrameShape(QFrame::NoFrame);
+    line->setGeometry(px(x1), y, px(x2) - px(x1) + 1, thick);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, colour);
+    line->setPalette(palette);
+    line->setAutoFillBackground(true);
+    return line;
+}
+
+} // namespace
+
+AboutBox::AboutBox(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ZelvaraAbout"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("About Zelvara"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(QIcon(QStringLiteral(":/zelvara/icon.png")));
+    setFixedSize(px(5736), px(3564));
+
+    // The icon at its standard 32 × 32 pixels inside a sunken two-pixel frame: 36 × 36.
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("picIcon"));
+    icon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    icon->setLineWidth(2);
+    icon->setPixmap(QIcon(QStringLiteral(":/zelvara/icon.png")).pixmap(32, 32));
+    icon->setGeometry(twipsRect(240, 240, 432, 432));
+    icon->setFocusPolicy(Qt::TabFocus);
+
+    QLabel *title = placeLabel(new QLabel(this), "lblTitle", QStringLiteral("Zelvara"), twipsRect(1050, 240, 3885, 480));
+    setTextColour(title, Qt::black);
+
+    placeLabel(new QLabel(this), "lblVersion", QStringLiteral("Version: 1.00"), twipsRect(1050, 780, 3885, 225));
+
+    const QString description =
+        QStringLiteral("Zelvara is a training application for memorizing a deck of playing cards. ")
+        + QString::fromUtf8(ZelvaraArtworkCredit);
+    QLabel *about = placeLabel(new QLabel(this), "lblDescription", description, twipsRect(1056, 1128, 3708, 1176));
+    about->setWordWrap(true);
+    setTextColour(about, Qt::black);
+
+    // An etched separator: a one-pixel grey line with a two-pixel white line just below it.
+    addLine(this, "Line1(1)", 90, 5660, px(2451), 1, QColor(128, 128, 128));
+    addLine(this, "Line1(0)", 105, 5660, px(2451) + 1, 2, QColor(255, 255, 255));
+
+    auto *notice = new ClickableLabel(this);
+    placeLabel(notice, "Lbl_copyright", QString::fromUtf8(ZelvaraMakerNotice), twipsRect(240, 2580, 3612, 852));
+    notice->setWordWrap(true);
+    notice->setToolTip(QString::fromUtf8(ZelvaraWebAddress));
+    notice->setCursor(Qt::PointingHandCursor);
+    setTextColour(notice, palette().color(QPalette::Highlight));
+    connect(notice, &ClickableLabel::clicked, this, &AboutBox::onNoticeClicked);
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    // Enter presses the default button; Escape rejects the dialog. Both close it.
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    setTabOrder(ok, icon);
+    ok->setFocus();
+}
+
+void AboutBox::onNoticeClicked()
+{
+    // Whether a browser opened is not checked: the box shows nothing of its own either way.
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(ZelvaraWebAddress)));
+}

@@ -1,0 +1,72 @@
+#include "splash_window.h"
+
+#include "clickable_label.h"
+#include "window_style.h"
+
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTimer>
+
+using namespace WindowStyle;
+
+namespace {
+constexpr qint16 TicksShown = 10;
+}
+
+SplashWindow::SplashWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ZelvaraSplash"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setFixedSize(px(9600), px(6324));
+
+    // The picture is 6 rows taller than the window: they are cut off, as designed.
+    auto *picture = new ClickableLabel(this);
+    picture->setObjectName(QStringLiteral("Splash_Image"));
+    picture->setGeometry(0, 0, px(9600), px(6396));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setPixmap(QPixmap(QStringLiteral(":/zelvara/splash.bmp")));
+    connect(picture, &ClickableLabel::clicked, this, &SplashWindow::giveWay);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QStringLiteral("Timer"));
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &SplashWindow::tick);
+
+    m_splashTicks = 0;
+    m_timer->start();
+}
+
+void SplashWindow::tick()
+{
+    if (m_gone)
+        return;
+    m_splashTicks = qint16(m_splashTicks + 1);
+    if (m_splashTicks >= TicksShown)
+        giveWay();
+}
+
+void SplashWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Only keys that produce a character end the splash; arrows, function keys and
+    // modifiers pressed alone do not.
+    if (event->text().isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    giveWay();
+}
+
+void SplashWindow::giveWay()
+{
+    // A tick, a key and a click may all be queued: only the first one handled counts.
+    if (m_gone)
+        return;
+    m_gone = true;
+    m_timer->stop();
+    close();
+    Q_EMIT finished();
+}

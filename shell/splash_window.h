@@ -1,0 +1,39 @@
+#ifndef ZELVARA_SPLASH_WINDOW_H
+#define ZELVARA_SPLASH_WINDOW_H
+
+#include <QWidget>
+
+class QTimer;
+
+/// ZelvaraSplash: the start-up picture. It gives way after ten one-second ticks, at a key
+/// press that produces a character, or at a click on the picture, and then deletes itself.
+class SplashWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SplashWindow(QWidget *parent = nullptr);
+
+    /// Ticks counted since the window was loaded (0 … 10).
+    qint16 splashTicks() const { return m_splashTicks; }
+
+public Q_SLOTS:
+    /// One tick of the window's timer; the tenth makes the splash give way.
+    void tick();
+
+Q_SIGNALS:
+    /// The splash has closed; emitted exactly once.
+    void finished();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void giveWay();
+
+    QTimer *m_timer = nullptr;
+    qint16 m_splashTicks = 0;
+    bool m_gone = false;
+};
+
+#endif

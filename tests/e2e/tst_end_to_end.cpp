@@ -1,0 +1,408 @@
+// Runs the built program as a user does, in a real X server: keys and clicks go in
+// through the X server (xdotool), what the program shows is read back from the screen.
+// The cards dealt are recognised by their pictures; texts are checked by comparing a
+// window on screen with the same window or message built here with the expected text.
+
+#include "card_catalogue.h"
+#include "high_scores_window.h"
+#include "memorise_window.h"
+#include "deck_module.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int px(int twips)
+{
+    return (twips + 6) / 12;
+}
+
+QString run(const QString &program, const QStringList &arguments, int timeoutMs = 15000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList &arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
+
+struct XWindow
+{
+    QString id;
+    QRect geometry;
+};
+
+QRect geometryOf(const QString &id)
+{
+    const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
+    QHash<QString, int> values;
+    for (const QString &line : shell.split(QLatin1Char('\n'))) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            values.insert(line.left(eq), line.mid(eq + 1).toInt());
+    }
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
+/// The visible windows of a process whose title matches the pattern, waiting up to timeoutMs.
+XWindow waitForWindow(qint64 pid, const QString &titlePattern, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                     QString::number(pid), QStringLiteral("--name"), titlePattern});
+        for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QRect geometry = geometryOf(id);
+            // xdotool may name the root window too; the program's windows are smaller.
+            if (geometry.width() > 50 && geometry != QGuiApplication::primaryScreen()->geometry())
+                return {id, geometry};
+        }
+        QTest::qWait(50);
+    }
+    return {};
+}
+
+bool windowGone(const QString &id, int timeoutMs = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        const QString visible = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".*")});
+        if (!visible.split(QLatin1Char('\n')).contains(id))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+QImage grab(const QRect &rect)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+/// The largest difference of one colour channel between two pictures of one size.
+int difference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            worst = std::max({worst, std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
+                              std::abs(qBlue(ra[x]) - qBlue(rb[x]))});
+        }
+    }
+    return worst;
+}
+
+void click(const QPoint &point)
+{
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()), QString::number(point.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void key(const XWindow &window, const QString &keys)
+{
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id});
+    xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys});
+}
+
+void type(const XWindow &window, const QString &text)
+{
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id});
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class tst_EndToEnd : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void wholeRunIsRecordedAndShown();
+    void wrongPickAtSevenLeavesTheTableAlone();
+
+private:
+    void startProgram(const QString &executable);
+    XWindow passSplash();
+    QList<CardValue> dealWholeDeck(const XWindow &main);
+    XWindow pickCards(const QList<CardValue> &cards, int wrongAt);
+    void expectMessage(const QString &title, const QString &text);
+    void chooseMenuItem(const XWindow &main, int menu, int downs);
+
+    QList<QImage> m_cards;
+    QImage m_back;
+    QProcess m_program;
+    int m_menuBarHeight = -1;
+};
+
+void tst_EndToEnd::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(!run(QStringLiteral("xdotool"), {QStringLiteral("version")}).isEmpty(), "xdotool is needed");
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
+        m_cards.append(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card))
+                           .convertToFormat(QImage::Format_RGB32));
+        QVERIFY(!m_cards.constLast().isNull());
+    }
+    m_back = QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png")).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!m_back.isNull());
+}
+
+void tst_EndToEnd::cleanup()
+{
+    if (m_program.state() != QProcess::NotRunning) {
+        m_program.kill();
+        m_program.waitForFinished();
+    }
+}
+
+void tst_EndToEnd::startProgram(const QString &executable)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_program.setProcessEnvironment(env);
+    m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program.start(executable, {});
+    QVERIFY2(m_program.waitForStarted(), qPrintable(executable));
+}
+
+XWindow tst_EndToEnd::passSplash()
+{
+    // The program opens on its splash, a picture without a frame; a key makes it give way.
+    const XWindow splash = waitForWindow(m_program.processId(), QStringLiteral(".*"));
+    if (splash.geometry.size() != QSize(800, 527))
+        return {};
+    key(splash, QStringLiteral("x"));
+    return waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
+}
+
+QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
+{
+    // Find the card picture: below the menu bar, whose height the style decides.
+    const QImage shot = grab(main.geometry);
+    for (int top = 0; top < 80 && m_menuBarHeight < 0; ++top) {
+        if (difference(shot.copy(px(1410), top + px(1080), 250, 363), m_back) <= 2)
+            m_menuBarHeight = top;
+    }
+    if (m_menuBarHeight < 0)
+        return {};
+    const QRect cardRect(main.geometry.x() + px(1410), main.geometry.y() + m_menuBarHeight + px(1080), 250, 363);
+
+    QList<CardValue> dealt;
+    QImage previous = m_back;
+    for (int deal = 0; deal < CardCatalogue::DeckSize; ++deal) {
+        key(main, QStringLiteral("space"));
+        // Wait for the next picture, then recognise it among the 52.
+        QElapsedTimer timer;
+        timer.start();
+        int found = -1;
+        while (found < 0 && timer.elapsed() < 5000) {
+            const QImage now = grab(cardRect);
+            if (difference(now, previous) > 8) {
+                for (int card = 0; card < CardCatalogue::DeckSize && found < 0; ++card)
+                    if (difference(now, m_cards[card]) <= 4)
+                        found = card;
+                if (found >= 0)
+                    previous = now;
+            }
+            if (found < 0)
+                QTest::qWait(20);
+        }
+        if (found < 0)
+            return dealt;
+        dealt.append(CardValue(found));
+    }
+    return dealt;
+}
+
+XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
+{
+    const XWindow recall = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara: Check Cards$"));
+    if (recall.id.isEmpty())
+        return recall;
+    const QPoint origin = recall.geometry.topLeft();
+    const QRect shownCard(origin + QPoint(px(960), px(1380)), QSize(250, 363));
+    for (int position = 1; position <= cards.size(); ++position) {
+        CardValue card = cards[position - 1];
+        if (position == wrongAt)
+            card = CardValue((card + 1) % CardCatalogue::DeckSize);
+        int row = 0;
+        while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(card))
+            ++row;
+        const int column = CardCatalogue::rankIndexOf(card);
+        click(origin + QPoint(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
+        click(origin + QPoint(px(960 + 516), px(6480 + 216)));
+        if (position == wrongAt || position == cards.size())
+            break;
+        // The verdict shows the picked card, which is the true one.
+        QElapsedTimer timer;
+        timer.start();
+        while (difference(grab(shownCard), m_cards[card]) > 4 && timer.elapsed() < 5000)
+            QTest::qWait(20);
+    }
+    return recall;
+}
+
+void tst_EndToEnd::expectMessage(const QString &title, const QString &text)
+{
+    const XWindow box = waitForWindow(m_program.processId(), QLatin1Char('^') + title + QLatin1Char('$'));
+    QVERIFY2(!box.id.isEmpty(), qPrintable(title));
+    // The same message built here, with the expected text, must look the same.
+    QMessageBox expected(QMessageBox::Information, title, text, QMessageBox::Ok);
+    expected.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&expected));
+    const QImage mine = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    expected.hide();
+    QTest::qWait(200);
+    const QImage shown = grab(box.geometry);
+    QCOMPARE(shown.size(), mine.size());
+    QVERIFY2(difference(shown, mine) <= 8, qPrintable(QStringLiteral("the \"%1\" box does not read \"%2\"").arg(title, text)));
+    key(box, QStringLiteral("Return"));
+    QVERIFY(windowGone(box.id));
+}
+
+void tst_EndToEnd::chooseMenuItem(const XWindow &main, int menu, int downs)
+{
+    // Where the menu titles are, from a memorisation window of this process's own.
+    DeckModule deck;
+    MemoriseWindow layout(deck, QStringLiteral(APP_DIR));
+    const QList<QAction *> menus = layout.menuBar()->actions();
+    const QRect title = layout.menuBar()->actionGeometry(menus.at(menu));
+    click(main.geometry.topLeft() + title.center());
+    QTest::qWait(300);
+    for (int i = 0; i < downs; ++i)
+        xdotool({QStringLiteral("key"), QStringLiteral("Down")});
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+}
+
+void tst_EndToEnd::wholeRunIsRecordedAndShown()
+{
+    // Installed as a user installs it, into a prefix of its own.
+    QTemporaryDir prefix;
+    const QString install = run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
+                                                          QStringLiteral("--prefix"), prefix.path()}, 60000);
+    QVERIFY2(install.contains(QLatin1String("zelvara")), qPrintable(install));
+    const QString appDir = QFileInfo(prefix.filePath(QStringLiteral("bin/zelvara"))).canonicalPath();
+    const QString scores = appDir + QStringLiteral("/scores.txt");
+    QVERIFY(QFile::exists(scores));
+
+    startProgram(prefix.filePath(QStringLiteral("bin/zelvara")));
+    const XWindow main = passSplash();
+    QVERIFY2(!main.id.isEmpty(), "no memorisation window");
+    const QList<CardValue> dealt = dealWholeDeck(main);
+    QCOMPARE(dealt.size(), 52);
+    QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
+
+    key(main, QStringLiteral("space")); // the focus moved to "Check" with the last card
+    const XWindow recall = pickCards(dealt, -1);
+    QVERIFY(!recall.id.isEmpty());
+    const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
+    QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
+    type(prompt, QStringLiteral("Ada"));
+    key(prompt, QStringLiteral("Return"));
+    expectMessage(QStringLiteral("Cards Memorized"),
+                  QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
+
+    const QByteArray saved = fileBytes(scores);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\"Ada\",52,\\d+,\\d+\r\n(\"\",0,0,0\r\n){9}$"))
+                 .match(QString::fromUtf8(saved)).hasMatch(),
+             saved.constData());
+
+    // "Exit" leads to a fresh memorisation window; its menu shows the high scores.
+    click(recall.geometry.topLeft() + QPoint(px(2880 + 516), px(6480 + 216)));
+    const XWindow fresh = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
+    QVERIFY(!fresh.id.isEmpty());
+    chooseMenuItem(fresh, 1, 1);
+    const XWindow table = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara High Scores$"));
+    QVERIFY2(!table.id.isEmpty(), "no high scores window");
+    HighScoresWindow expected(appDir);
+    QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_name1"))->text(), QStringLiteral("Ada"));
+    QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_cardsmem1"))->text(), QStringLiteral("52"));
+    expected.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&expected));
+    const QImage mine = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    expected.hide();
+    QTest::qWait(200);
+    QVERIFY2(difference(grab(table.geometry), mine) <= 8, "the high scores window does not show the new entry in row 1");
+
+    // File > Exit ends the program.
+    chooseMenuItem(fresh, 0, 2);
+    QVERIFY(m_program.waitForFinished(10000));
+    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_program.exitCode(), 0);
+}
+
+void tst_EndToEnd::wrongPickAtSevenLeavesTheTableAlone()
+{
+    // A table of ten runs of 7 cards or more: a run of 6 does not enter it.
+    QTemporaryDir appDir;
+    for (const QString &name : QDir(QStringLiteral(APP_DIR)).entryList({QStringLiteral("*.jpg"), QStringLiteral("zelvara")}))
+        QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
+    QFile::setPermissions(appDir.filePath(QStringLiteral("zelvara")), QFile::permissions(QStringLiteral(APP_DIR "/zelvara")));
+    QByteArray table;
+    for (int i = 0; i < 10; ++i)
+        table += "\"Player " + QByteArray::number(i + 1) + "\"," + QByteArray::number(52 - 4 * i) + ",3,0\r\n";
+    const QString scores = appDir.filePath(QStringLiteral("scores.txt"));
+    QFile file(scores);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(table);
+    file.close();
+
+    startProgram(appDir.filePath(QStringLiteral("zelvara")));
+    const XWindow main = passSplash();
+    QVERIFY(!main.id.isEmpty());
+    const QList<CardValue> dealt = dealWholeDeck(main);
+    QCOMPARE(dealt.size(), 52);
+    key(main, QStringLiteral("space"));
+    const XWindow recall = pickCards(dealt, 7);
+    QVERIFY(!recall.id.isEmpty());
+    expectMessage(QStringLiteral("Cards Memorized"), QStringLiteral("You have memorized 6 cards correctly."));
+    QVERIFY(waitForWindow(m_program.processId(), QStringLiteral("^High Score$"), 500).id.isEmpty());
+    QCOMPARE(fileBytes(scores), table);
+
+    // Back to a fresh memorisation window, and File > Exit ends the program.
+    click(recall.geometry.topLeft() + QPoint(px(2880 + 516), px(6480 + 216)));
+    const XWindow fresh = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
+    QVERIFY(!fresh.id.isEmpty());
+    chooseMenuItem(fresh, 0, 2);
+    QVERIFY(m_program.waitForFinished(10000));
+    QCOMPARE(m_program.exitCode(), 0);
+}
+
+QTEST_MAIN(tst_EndToEnd)
+#include "tst_end_to_end.moc"

@@ -1,0 +1,356 @@
+#include "about_box.h"
+#include "about_texts.h"
+#include "app_controller.h"
+#include "app_event_loop.h"
+#include "app_files.h"
+#include "memorise_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// Stands in for the desktop: records the addresses the program asks to open.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public Q_SLOTS:
+    void open(const QUrl &url) { urls.append(url); }
+
+public:
+    QList<QUrl> urls;
+};
+
+QList<AboutBox *> aboutBoxes()
+{
+    QList<AboutBox *> boxes;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<AboutBox *>(widget))
+            boxes.append(box);
+    }
+    return boxes;
+}
+
+template<typename T>
+T *child(QWidget *window, const char *name)
+{
+    auto *widget = window->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+void triggerMenu(QWidget *window, const char *name)
+{
+    child<QAction>(window, name)->trigger();
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class tst_AboutBox : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void design();
+    void textsFitTheirLabels_data();
+    void textsFitTheirLabels();
+    void etchedSeparator();
+    void closes_data();
+    void closes();
+    void aboutTwiceLeavesOneBox();
+    void noticeOpensTheWebPageAndStaysOpen();
+    void viewHelp_data();
+    void viewHelp();
+    void helpDocumentIsBuilt();
+    void aboutBoxKeepsTheProgramRunning();
+
+private:
+    AboutBox *openAbout();
+
+    UrlRecorder m_opened;
+    std::unique_ptr<AppController> m_controller;
+};
+
+void tst_AboutBox::initTestCase()
+{
+    // No viewer or browser may start from a test.
+    for (const char *scheme : {"file", "http", "https"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_opened, "open");
+}
+
+void tst_AboutBox::cleanupTestCase()
+{
+    for (const char *scheme : {"file", "http", "https"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+void tst_AboutBox::init()
+{
+    m_opened.urls.clear();
+    m_controller = std::make_unique<AppController>(QStringLiteral(APP_DIR));
+    m_controller->showMain();
+}
+
+void tst_AboutBox::cleanup()
+{
+    m_controller.reset();
+    settle();
+    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left over");
+}
+
+AboutBox *tst_AboutBox::openAbout()
+{
+    triggerMenu(m_controller->mainWindow(), "MenuAbout");
+    AboutBox *box = m_controller->aboutBox();
+    if (!box)
+        qFatal("About did not open the box");
+    return box;
+}
+
+void tst_AboutBox::design()
+{
+    AboutBox *box = openAbout();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    QVERIFY(box->isVisible());
+    QVERIFY(!box->isModal());
+    QVERIFY(!box->parentWidget());
+    QCOMPARE(box->objectName(), QStringLiteral("ZelvaraAbout"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("About Zelvara"));
+    QCOMPARE(box->windowType(), Qt::Dialog);
+    QVERIFY(!box->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!box->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(box->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QCOMPARE(box->size(), QSize(478, 297));
+    QCOMPARE(box->minimumSize(), box->maximumSize());
+    QVERIFY(!box->windowIcon().isNull());
+
+    QCOMPARE(child<QLabel>(box, "lblTitle")->text(), QStringLiteral("Zelvara"));
+    QCOMPARE(child<QLabel>(box, "lblVersion")->text(), QStringLiteral("Version: 1.00"));
+    QCOMPARE(child<QLabel>(box, "lblDescription")->text(),
+             QStringLiteral("Zelvara is a training application for memorizing a deck of playing cards. ")
+                 + QString::fromUtf8(ZelvaraArtworkCredit));
+
+    auto *icon = child<QLabel>(box, "picIcon");
+    QCOMPARE(icon->pixmap().size(), QSize(32, 32));
+    QCOMPARE(icon->contentsRect().size(), QSize(32, 32));
+
+    auto *notice = child<QLabel>(box, "Lbl_copyright");
+    QCOMPARE(notice->text(), QString::fromUtf8(ZelvaraMakerNotice));
+    QCOMPARE(notice->toolTip(), QString::fromUtf8(ZelvaraWebAddress));
+    QCOMPARE(notice->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(notice->palette().color(QPalette::WindowText), box->palette().color(QPalette::Highlight));
+
+    // "OK" has the focus on opening; Tab goes to the icon and back.
+    auto *ok = child<QPushButton>(box, "cmdOK");
+    QCOMPARE(QApplication::focusWidget(), ok);
+    QVERIFY(ok->isDefault());
+    QTest::keyClick(ok, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), icon);
+    QTest::keyClick(icon, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+}
+
+void tst_AboutBox::textsFitTheirLabels_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"lblTitle", "lblVersion", "lblDescription", "Lbl_copyright"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void tst_AboutBox::textsFitTheirLabels()
+{
+    // With the dialog's default font each text must show whole inside its design box.
+    QFETCH(QString, name);
+    AboutBox *box = openAbout();
+    auto *label = box->findChild<QLabel *>(name);
+    QVERIFY(label);
+    const QSize space = label->size();
+    if (label->wordWrap()) {
+        QVERIFY2(label->heightForWidth(space.width()) <= space.height(),
+                 qPrintable(QStringLiteral("needs %1 px, has %2").arg(label->heightForWidth(space.width())).arg(space.height())));
+    } else {
+        const QSize needed = label->sizeHint();
+        QVERIFY2(needed.width() <= space.width() && needed.height() <= space.height(),
+                 qPrintable(QStringLiteral("needs %1 × %2, has %3 × %4")
+                                .arg(needed.width()).arg(needed.height()).arg(space.width()).arg(space.height())));
+    }
+}
+
+void tst_AboutBox::etchedSeparator()
+{
+    // One grey pixel row with two white rows just below, from x = 90 / 105 twips to 5660.
+    AboutBox *box = openAbout();
+    const QImage image = box->grab().toImage();
+    const QColor grey(128, 128, 128);
+    const QColor white(255, 255, 255);
+    for (int x : {9, 240, 471}) {
+        QCOMPARE(image.pixelColor(x, 204), grey);
+        QCOMPARE(image.pixelColor(x, 205), white);
+        QCOMPARE(image.pixelColor(x, 206), white);
+        QVERIFY(image.pixelColor(x, 203) != grey);
+        QVERIFY(image.pixelColor(x, 207) != white);
+    }
+    QVERIFY(image.pixelColor(476, 204) != grey);
+}
+
+void tst_AboutBox::closes_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Enter") << "Enter";
+    QTest::newRow("keypad Enter") << "keypad Enter";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("click on OK") << "click";
+    QTest::newRow("Enter with the focus on the icon") << "Tab, Enter";
+    QTest::newRow("Escape with the focus on the icon") << "Tab, Escape";
+    QTest::newRow("close box") << "close";
+}
+
+void tst_AboutBox::closes()
+{
+    QFETCH(QString, how);
+    QPointer<AboutBox> box = openAbout();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    auto *ok = child<QPushButton>(box, "cmdOK");
+
+    if (how.startsWith(QLatin1String("Tab"))) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<QLabel>(box, "picIcon"));
+    }
+    if (how.endsWith(QLatin1String("keypad Enter")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    else if (how.endsWith(QLatin1String("Enter")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else if (how.endsWith(QLatin1String("Escape")))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    else if (how == QLatin1String("click"))
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        box->close();
+
+    settle();
+    QVERIFY(box.isNull());
+    QVERIFY(!m_controller->aboutBox());
+    // The memorisation window is untouched.
+    QVERIFY(m_controller->mainWindow());
+    QVERIFY(m_controller->mainWindow()->isVisible());
+    QVERIFY(m_opened.urls.isEmpty());
+}
+
+void tst_AboutBox::aboutTwiceLeavesOneBox()
+{
+    AboutBox *first = openAbout();
+    AboutBox *second = openAbout();
+    settle();
+    QCOMPARE(second, first);
+    QCOMPARE(aboutBoxes(), QList<AboutBox *>{first});
+    QVERIFY(first->isVisible());
+
+    // Once closed, "About" opens a new box in its design state.
+    first->close();
+    settle();
+    QVERIFY(aboutBoxes().isEmpty());
+    AboutBox *third = openAbout();
+    QCOMPARE(aboutBoxes(), QList<AboutBox *>{third});
+}
+
+void tst_AboutBox::noticeOpensTheWebPageAndStaysOpen()
+{
+    QPointer<AboutBox> box = openAbout();
+    QTest::mouseClick(child<QLabel>(box, "Lbl_copyright"), Qt::LeftButton);
+    settle();
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl(QString::fromUtf8(ZelvaraWebAddress))});
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+
+    // Other labels are no links.
+    QTest::mouseClick(child<QLabel>(box, "lblDescription"), Qt::LeftButton);
+    QCOMPARE(m_opened.urls.size(), 1);
+}
+
+void tst_AboutBox::viewHelp_data()
+{
+    QTest::addColumn<bool>("documentThere");
+    QTest::newRow("document beside the program") << true;
+    QTest::newRow("document missing") << false;
+}
+
+void tst_AboutBox::viewHelp()
+{
+    // The help document is handed to the desktop whether or not it exists; the program
+    // itself shows nothing either way.
+    QFETCH(bool, documentThere);
+    QTemporaryDir emptyDir;
+    const QString appDir = documentThere ? QStringLiteral(APP_DIR) : emptyDir.path();
+    m_controller = std::make_unique<AppController>(appDir);
+    m_controller->showMain();
+    settle();
+    const QList<QWidget *> windowsBefore = QApplication::topLevelWidgets();
+
+    triggerMenu(m_controller->mainWindow(), "menuViewHelp");
+    settle();
+
+    QCOMPARE(m_opened.urls.size(), 1);
+    const QUrl url = m_opened.urls.first();
+    QVERIFY(url.isLocalFile());
+    QCOMPARE(QFileInfo(url.toLocalFile()).absoluteFilePath(),
+             QFileInfo(QDir(appDir).filePath(QStringLiteral("ZelvaraHelp.pdf"))).absoluteFilePath());
+    QCOMPARE(QFile::exists(url.toLocalFile()), documentThere);
+    QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(m_controller->mainWindow()->isVisible());
+}
+
+void tst_AboutBox::helpDocumentIsBuilt()
+{
+    QFile pdf(appFilePath(QStringLiteral(APP_DIR), QString::fromLatin1(HelpFileName)));
+    QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.errorString()));
+    const QByteArray content = pdf.readAll();
+    QVERIFY(content.startsWith("%PDF-"));
+    QVERIFY(content.trimmed().endsWith("%%EOF"));
+    QVERIFY(content.contains("/Type /Page"));
+}
+
+void tst_AboutBox::aboutBoxKeepsTheProgramRunning()
+{
+    // The program ends when its last window closes, and the About box counts as one.
+    LoopOutcome outcome = runInEventLoop({
+        [&] { openAbout(); },
+        [&] { m_controller->mainWindow()->close(); },
+        [] {},
+    });
+    QVERIFY(!outcome.quit);
+    QVERIFY(!m_controller->mainWindow());
+    QVERIFY(m_controller->aboutBox());
+
+    outcome = runInEventLoop({
+        [&] { m_controller->aboutBox()->close(); },
+        [] {},
+    });
+    QVERIFY(outcome.quit);
+    QCOMPARE(outcome.stepsRun, 1);
+}
+
+QTEST_MAIN(tst_AboutBox)
+#include "tst_about_box.moc"
