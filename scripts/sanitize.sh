@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds everything with Clang's AddressSanitizer and UndefinedBehaviorSanitizer in a build
+# folder of its own (build-asan) and runs the whole test suite there, the end-to-end test
+# with the sanitized program included. Any report fails: an ASan or UBSan report ends the
+# process at once with exit code 86, and LeakSanitizer looks for leaks when each process
+# exits. Only leaks inside third-party libraries are suppressed (tests/sanitizers/lsan.supp).
+# Safe to run again: packages already there are not fetched, the build is incremental.
+#
+# Usage: scripts/sanitize.sh [ctest arguments…]     e.g. scripts/sanitize.sh -R tst_soak
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+packages=(cmake ninja-build clang libclang-rt-14-dev llvm-14 qt6-base-dev libgl-dev xvfb xauth xdotool)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The same options hold while building, since the help document is set by a sanitized tool.
+report_exit=86
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=$report_exit:print_stacktrace=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=$report_exit:print_stacktrace=1:report_error_type=1"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=1"
+if symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer); then
+    export ASAN_SYMBOLIZER_PATH=$symbolizer
+fi
+
+BUILD_DIR=${ASAN_BUILD_DIR:-build-asan}
+sanitize_flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+# Debug: Q_ASSERT and assert() are checked as well.
+cmake -S . -B "$BUILD_DIR" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS="$sanitize_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DBUILD_TESTING=ON
+cmake --build "$BUILD_DIR"
+
+cd "$BUILD_DIR"
+ctest --output-on-failure --timeout 600 "$@"
