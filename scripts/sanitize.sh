@@ -11,18 +11,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-packages=(cmake ninja-build clang libclang-rt-14-dev llvm-14 qt6-base-dev libgl-dev xvfb xauth xdotool)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/need_packages.sh cmake ninja-build clang libclang-rt-14-dev llvm-14 qt6-base-dev libgl-dev \
+    xvfb xauth xdotool
 
 # The same options hold while building, since the help document is set by a sanitized tool.
 report_exit=86
