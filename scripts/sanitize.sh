@@ -15,6 +15,8 @@ bash scripts/need_packages.sh cmake ninja-build clang libclang-rt-14-dev llvm-14
     xvfb xauth xdotool
 
 # The same options hold while building, since the help document is set by a sanitized tool.
+# strict_string_checks stays off: libxkbcommon-x11 (the xcb platform) hands strndup() a
+# buffer with no terminating NUL, which is valid and which that option would report.
 report_exit=86
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:exitcode=$report_exit:print_stacktrace=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=$report_exit:print_stacktrace=1:report_error_type=1"
