@@ -22,7 +22,14 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 source_dir=${2:-$root}
 build_dir=${3:-$root/build-fuzz}
 
-cmake -S "$source_dir" -B "$build_dir" \
+# Clang with its fuzzer and sanitizer runtimes, and what configuring the project needs.
+sh "$root/scripts/need_packages.sh" cmake ninja-build clang libclang-rt-14-dev qt6-base-dev libgl-dev
+
+# Ninja for a new build folder; one set up before keeps the generator it has.
+generator=
+[ -f "$build_dir/CMakeCache.txt" ] || generator="-G Ninja"
+# shellcheck disable=SC2086 # empty or two words
+cmake -S "$source_dir" -B "$build_dir" $generator \
     -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=ON \
