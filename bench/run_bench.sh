@@ -54,6 +54,8 @@ Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start:"; cat "$WORK/xvfb.log"; exit 1; } >&2
 
@@ -77,7 +79,9 @@ RECALL_SIZE=$(value recall_window.size "$W")
 
 # --- start-up to first window mapped --------------------------------------------------------
 echo "== start-up ($RUNS runs each)"
-startup() { "$BIN/map_timer" -- "$@" 2>>"$WORK/startup.err"; }
+startup() {
+    "$BIN/map_timer" -- "$@" 2>"$WORK/startup.err" || { echo "start-up of $*:" >&2; cat "$WORK/startup.err" >&2; return 1; }
+}
 startup "$BIN/zelvara" >/dev/null            # warm-up: files into the page cache
 startup "$BIN/bare_window" --size "$MAIN_SIZE" >/dev/null
 : >"$WORK/start-zelvara"; : >"$WORK/start-bare"
@@ -136,25 +140,40 @@ drive_zelvara() {
     tpid=$!
     zpid=$(child_of "$tpid") || { echo "drive: zelvara did not start" >&2; return 1; }
     RUNNING=$zpid
-    # The main window is known by its size; a window before it (a splash) is passed with a
-    # click and Escape, which the main window ignores.
-    for _ in $(seq 100); do
+    # The main window is known by its size. A window of another size that stays in front of
+    # it (a splash) for more than a second is passed with Escape and a click.
+    for k in $(seq 100); do
         main=$(window_of "$zpid" "$MAIN_SIZE") && break
-        w=$(xdotool search --onlyvisible --pid "$zpid" 2>/dev/null | head -1) || true
-        if [ -n "$w" ]; then
-            xdotool mousemove --window "$w" 10 10 click 1 key Escape 2>/dev/null || true
+        if [ "$k" -gt 10 ]; then
+            for w in $(xdotool search --onlyvisible --pid "$zpid" 2>/dev/null); do
+                xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $MAIN_SIZE\$" && continue
+                xdotool key --window "$w" Escape mousemove --window "$w" 10 10 click 1 2>/dev/null || true
+            done
         fi
         sleep 0.1
     done
     [ -n "$main" ] || { echo "drive: no main window" >&2; return 1; }
     xdotool windowfocus --sync "$main"
-    xdotool key --delay 15 --repeat 52 space
-    sleep 0.2
-    xdotool key space                                   # "Check" has the focus after the last deal
-    recall=$(await_window "$zpid" "$RECALL_SIZE") || { echo "drive: no recall window" >&2; return 1; }
-    xdotool mousemove --window "$recall" 123 558 click --repeat 52 --delay 15 1
-    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Cards Memorized$' | head -1) \
-        || { echo "drive: no result box" >&2; return 1; }
+    # Space presses that reach the program too close together read as auto-repeat, which a
+    # button ignores: the presses are not counted on. After the last deal "Check" has the
+    # focus, so Space goes on until the recall window is there.
+    xdotool key --delay 30 --repeat 52 space
+    recall=""
+    for _ in $(seq 60); do
+        sleep 0.15
+        recall=$(window_of "$zpid" "$RECALL_SIZE") && break
+        xdotool key space
+    done
+    [ -n "$recall" ] || { echo "drive: no recall window" >&2; return 1; }
+    # "Check Card" with no card selected, until the 52nd click ends the run with the result box.
+    xdotool mousemove --window "$recall" 123 558 click --repeat 52 --delay 30 1
+    box=""
+    for _ in $(seq 60); do
+        sleep 0.1
+        box=$(xdotool search --onlyvisible --name '^Cards Memorized$' | head -1) && [ -n "$box" ] && break
+        xdotool mousemove --window "$recall" 123 558 click 1
+    done
+    [ -n "$box" ] || { echo "drive: no result box" >&2; return 1; }
     xdotool windowfocus --sync "$box" key Return
     sleep 0.2
     xdotool mousemove --window "$recall" 283 558 click 1   # "Exit"
@@ -179,7 +198,13 @@ show_bare() {
 
 : >"$WORK/rss-zelvara"; : >"$WORK/rss-bare"; : >"$WORK/drive-seconds"
 for i in $(seq "$RUNS"); do
-    drive_zelvara "$WORK/time-z-$i" || { echo "driving a whole run failed (run $i)" >&2; exit 1; }
+    if ! drive_zelvara "$WORK/time-z-$i"; then
+        echo "driving a whole run failed (run $i)" >&2
+        if command -v import >/dev/null; then
+            import -window root "$BUILD_DIR/drive-failure.png" && echo "screen: $BUILD_DIR/drive-failure.png" >&2
+        fi
+        exit 1
+    fi
     echo "$DRIVE_SECONDS" >>"$WORK/drive-seconds"
     max_rss_kb "$WORK/time-z-$i" >>"$WORK/rss-zelvara"
     show_bare "$WORK/time-b-$i" "$DRIVE_SECONDS" || exit 1
@@ -236,7 +261,7 @@ How each figure is taken:
   activate), reading \`scores.txt\` from a temporary application folder, until the event loop
   has run the first paint of the window, which flushes it.
 - **Pick**: $(value pick.runs "$W") right picks: 51 in each recall run. The 52nd pick of a run ends it with
-  the name prompt and the result box (answered by `bench_windows`), so it is not timed.
+  the name prompt and the result box (answered by \`bench_windows\`), so it is not timed.
 - **Start-up**: \`map_timer\` starts the program and takes the time when the X server reports
   the first map of a top-level window whose \`_NET_WM_PID\` is the program (a splash, if the
   program shows one first, counts). One untimed warm-up each; the two programs alternate.
