@@ -50,7 +50,9 @@ for n in $(seq 90 199); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+# -noreset: the server would otherwise reset whenever its last client leaves, refusing
+# connections for a moment.
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 export DISPLAY=":$display"
 export QT_QPA_PLATFORM=xcb
