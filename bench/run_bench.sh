@@ -253,7 +253,8 @@ Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window man
 How each figure is taken:
 
 - **Deal**: \`bench_windows\`, $(value deal.runs "$W") deals in fresh memorisation windows of 52 deals each, a
-  fixed shuffle. The button is pressed untimed (\`QTest::mousePress\`); the time runs from
+  fixed shuffle; each window has been on screen for 100 ms before its first deal, as it
+  would be for a user. The button is pressed untimed (\`QTest::mousePress\`); the time runs from
   \`QTest::mouseRelease\` (the click: the button repaints itself released, then the deal loads
   and decodes the JPEG) to the end of \`QWidget::repaint()\` of \`Card_Image\`, which paints the
   window's dirty widgets and flushes them to the X server. The yardstick is \`QImage(path)\` of
@@ -262,7 +263,7 @@ How each figure is taken:
 - **Recall window**: as the program opens it (construct, \`centreOnScreen\`, show, raise,
   activate), reading \`scores.txt\` from a temporary application folder, until the event loop
   has run the first paint of the window, which flushes it.
-- **Pick**: $(value pick.runs "$W") right picks: 51 in each recall run. The 52nd pick of a run ends it with
+- **Pick**: $(value pick.runs "$W") right picks, 51 in each recall run, timed as deals are. The 52nd pick of a run ends it with
   the name prompt and the result box (answered by \`bench_windows\`), so it is not timed.
 - **Start-up**: \`map_timer\` starts the program and takes the time when the X server reports
   the first map of a top-level window whose \`_NET_WM_PID\` is the program (a splash, if the
