@@ -1,0 +1,282 @@
+#!/usr/bin/env bash
+# Builds the benchmark programs in a Release tree of their own, runs them on a private Xvfb
+# display (the real xcb platform, no window manager) and writes bench/results.md, which it
+# also prints.
+#
+#   RUNS=7             start-up and whole-run memory: runs per program (medians)
+#   CLOCK_SECONDS=120  wall time of the memorisation clock run (10 for a quick look)
+#   BUILD_DIR=build-bench
+#   OUT=bench/results.md
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+RUNS=${RUNS:-7}
+CLOCK_SECONDS=${CLOCK_SECONDS:-120}
+BUILD_DIR=${BUILD_DIR:-build-bench}
+OUT=${OUT:-bench/results.md}
+
+# --- what the build and the measurements need -------------------------------------------
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev xvfb xauth xdotool x11-utils time)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARA_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window map_timer
+BIN=$BUILD_DIR/bin
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+RUNNING=""   # a program started here and not yet ended
+cleanup() {
+    if [ -n "$RUNNING" ]; then kill "$RUNNING" 2>/dev/null || true; fi
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# --- a private X display ------------------------------------------------------------------
+display=""
+for n in $(seq 90 199); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
+# -noreset: the server would otherwise reset whenever its last client leaves, refusing
+# connections for a moment.
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR=$WORK/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start:"; cat "$WORK/xvfb.log"; exit 1; } >&2
+
+LOAD_BEFORE=$(cut -d' ' -f1-3 /proc/loadavg)
+
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+maximum() { sort -g | tail -1; }
+value() { grep -m1 "^$1=" "$2" | cut -d= -f2-; }
+fmt() { printf '%.*f' "$1" "$2"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+le() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a <= b) }'; }
+verdict() { if "$@"; then echo "yes"; else echo "**no**"; fi; }
+
+# --- in-process figures: deals, recall window, picks ---------------------------------------
+echo "== windows (in-process)"
+"$BIN/bench_windows" --out "$WORK/windows.txt" >/dev/null 2>"$WORK/windows.err" \
+    || { cat "$WORK/windows.err" >&2; exit 1; }
+W=$WORK/windows.txt
+MAIN_SIZE=$(value main_window.size "$W")
+RECALL_SIZE=$(value recall_window.size "$W")
+
+# --- start-up to first window mapped --------------------------------------------------------
+echo "== start-up ($RUNS runs each)"
+startup() {
+    "$BIN/map_timer" -- "$@" 2>"$WORK/startup.err" || { echo "start-up of $*:" >&2; cat "$WORK/startup.err" >&2; return 1; }
+}
+startup "$BIN/zelvara" >/dev/null            # warm-up: files into the page cache
+startup "$BIN/bare_window" --size "$MAIN_SIZE" >/dev/null
+: >"$WORK/start-zelvara"; : >"$WORK/start-bare"
+for i in $(seq "$RUNS"); do
+    # Alternate which goes first, so neither always follows the other.
+    if [ $((i % 2)) -eq 1 ]; then
+        startup "$BIN/zelvara" >>"$WORK/start-zelvara"
+        startup "$BIN/bare_window" --size "$MAIN_SIZE" >>"$WORK/start-bare"
+    else
+        startup "$BIN/bare_window" --size "$MAIN_SIZE" >>"$WORK/start-bare"
+        startup "$BIN/zelvara" >>"$WORK/start-zelvara"
+    fi
+done
+START_Z=$(median <"$WORK/start-zelvara"); START_Z_MAX=$(maximum <"$WORK/start-zelvara")
+START_B=$(median <"$WORK/start-bare"); START_B_MAX=$(maximum <"$WORK/start-bare")
+START_RATIO=$(ratio "$START_Z" "$START_B")
+
+# --- peak memory over a whole run, driven by keys and clicks --------------------------------
+echo "== peak memory ($RUNS whole runs each)"
+now() { date +%s.%N; }
+# The visible window of a process with the given size, if any.
+window_of() {
+    local pid=$1 size=$2 w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        if xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $size\$"; then echo "$w"; return 0; fi
+    done
+    return 1
+}
+# Waits up to 10 s for window_of to find the window.
+await_window() {
+    local w
+    for _ in $(seq 100); do w=$(window_of "$1" "$2") && { echo "$w"; return 0; }; sleep 0.1; done
+    return 1
+}
+child_of() {
+    local c
+    for _ in $(seq 100); do c=$(pgrep -P "$1" | head -1) && { echo "$c"; return 0; }; sleep 0.05; done
+    return 1
+}
+max_rss_kb() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
+
+# Ends a program started under /usr/bin/time and waits for both.
+end_program() {
+    kill "$2" 2>/dev/null || true
+    wait "$1" || true
+    RUNNING=""
+}
+
+# One whole run: 52 deals with Space, Space on "Check", 52 clicks on "Check Card" with no
+# card selected (no table entry, so only the result box), Return on the box, "Exit", and
+# the fresh memorisation window. Writes the seconds the run took to DRIVE_SECONDS.
+drive_zelvara() {
+    local timefile=$1 start tpid zpid main="" recall box w
+    start=$(now)
+    /usr/bin/time -v -o "$timefile" "$BIN/zelvara" >/dev/null 2>&1 &
+    tpid=$!
+    zpid=$(child_of "$tpid") || { echo "drive: zelvara did not start" >&2; return 1; }
+    RUNNING=$zpid
+    # The main window is known by its size. A window of another size that stays in front of
+    # it (a splash) for more than a second is passed with Escape and a click.
+    for k in $(seq 100); do
+        main=$(window_of "$zpid" "$MAIN_SIZE") && break
+        if [ "$k" -gt 10 ]; then
+            for w in $(xdotool search --onlyvisible --pid "$zpid" 2>/dev/null); do
+                xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $MAIN_SIZE\$" && continue
+                xdotool key --window "$w" Escape mousemove --window "$w" 10 10 click 1 2>/dev/null || true
+            done
+        fi
+        sleep 0.1
+    done
+    [ -n "$main" ] || { echo "drive: no main window" >&2; return 1; }
+    xdotool windowfocus --sync "$main"
+    # Space presses that reach the program too close together read as auto-repeat, which a
+    # button ignores: the presses are not counted on. After the last deal "Check" has the
+    # focus, so Space goes on until the recall window is there.
+    xdotool key --delay 30 --repeat 52 space
+    recall=""
+    for _ in $(seq 60); do
+        sleep 0.15
+        recall=$(window_of "$zpid" "$RECALL_SIZE") && break
+        xdotool key space
+    done
+    [ -n "$recall" ] || { echo "drive: no recall window" >&2; return 1; }
+    # "Check Card" with no card selected, until the 52nd click ends the run with the result box.
+    xdotool mousemove --window "$recall" 123 558 click --repeat 52 --delay 30 1
+    box=""
+    for _ in $(seq 60); do
+        sleep 0.1
+        box=$(xdotool search --onlyvisible --name '^Cards Memorized$' | head -1) && [ -n "$box" ] && break
+        xdotool mousemove --window "$recall" 123 558 click 1
+    done
+    [ -n "$box" ] || { echo "drive: no result box" >&2; return 1; }
+    xdotool windowfocus --sync "$box" key Return
+    sleep 0.2
+    xdotool mousemove --window "$recall" 283 558 click 1   # "Exit"
+    await_window "$zpid" "$MAIN_SIZE" >/dev/null || { echo "drive: no fresh main window" >&2; return 1; }
+    sleep 0.3
+    end_program "$tpid" "$zpid"
+    DRIVE_SECONDS=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
+}
+
+# The bare window, shown for the given seconds.
+show_bare() {
+    local timefile=$1 seconds=$2 start tpid bpid
+    start=$(now)
+    /usr/bin/time -v -o "$timefile" "$BIN/bare_window" --size "$MAIN_SIZE" >/dev/null 2>&1 &
+    tpid=$!
+    bpid=$(child_of "$tpid") || { echo "bare_window did not start" >&2; return 1; }
+    RUNNING=$bpid
+    await_window "$bpid" "$MAIN_SIZE" >/dev/null || { echo "bare window not shown" >&2; return 1; }
+    sleep "$(awk -v s="$seconds" -v a="$start" -v b="$(now)" 'BEGIN { r = s - (b - a); print (r > 0 ? r : 0) }')"
+    end_program "$tpid" "$bpid"
+}
+
+: >"$WORK/rss-zelvara"; : >"$WORK/rss-bare"; : >"$WORK/drive-seconds"
+for i in $(seq "$RUNS"); do
+    if ! drive_zelvara "$WORK/time-z-$i"; then
+        echo "driving a whole run failed (run $i)" >&2
+        if command -v import >/dev/null; then
+            import -window root "$BUILD_DIR/drive-failure.png" && echo "screen: $BUILD_DIR/drive-failure.png" >&2
+        fi
+        exit 1
+    fi
+    echo "$DRIVE_SECONDS" >>"$WORK/drive-seconds"
+    max_rss_kb "$WORK/time-z-$i" >>"$WORK/rss-zelvara"
+    show_bare "$WORK/time-b-$i" "$DRIVE_SECONDS" || exit 1
+    max_rss_kb "$WORK/time-b-$i" >>"$WORK/rss-bare"
+done
+RSS_Z=$(median <"$WORK/rss-zelvara"); RSS_Z_MAX=$(maximum <"$WORK/rss-zelvara")
+RSS_B=$(median <"$WORK/rss-bare"); RSS_B_MAX=$(maximum <"$WORK/rss-bare")
+RSS_RATIO=$(ratio "$RSS_Z" "$RSS_B")
+DRIVE_S=$(median <"$WORK/drive-seconds")
+
+# --- the memorisation clock against the wall clock ------------------------------------------
+echo "== clock (${CLOCK_SECONDS} s)"
+"$BIN/bench_windows" --clock "$CLOCK_SECONDS" --out "$WORK/clock.txt" >/dev/null 2>"$WORK/clock.err" \
+    || { cat "$WORK/clock.err" >&2; exit 1; }
+C=$WORK/clock.txt
+LOAD_AFTER=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# --- results ------------------------------------------------------------------------------
+CPU=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+QT=$(value qt.version "$W")
+DEAL_RATIO=$(value deal.ratio_median "$W")
+DEAL_MAX=$(value deal.worst_ms "$W")
+CLOCK_OFF=$(value clock.shown_minus_wall_s "$C")
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+
+cat >"$OUT" <<EOF
+# Benchmark results
+
+Run by \`bash bench/run_bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC').
+Machine: $(nproc) cores, ${CPU}; load average before $LOAD_BEFORE, after $LOAD_AFTER.
+Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window manager.
+
+| Measure | Runs | Median | Worst | Yardstick (median) | Ratio | Target | Met |
+|---|---|---|---|---|---|---|---|
+| Deal: release of the click on "Next Card" until the card is painted and flushed | $(value deal.runs "$W") | $(fmt 3 "$(value deal.median_ms "$W")") ms | $(fmt 2 "$DEAL_MAX") ms ($(value deal.worst_at "$W")) | QImage load of the same file: $(fmt 3 "$(value decode.median_ms "$W")") ms | $(fmt 2 "$DEAL_RATIO")× | ≤ 1.5× | $(verdict le "$DEAL_RATIO" 1.5) |
+| Deals over 16 ms | $(value deal.runs "$W") | | | | | none | $(verdict test "$(value deal.over_16ms "$W")" -eq 0) ($(value deal.over_16ms "$W")) |
+| … of which the deal handler (released → clicked handled) | $(value deal.handler.runs "$W") | $(fmt 3 "$(value deal.handler.median_ms "$W")") ms | $(fmt 2 "$(value deal.handler.worst_ms "$W")") ms | same | $(fmt 2 "$(value deal.handler.ratio_median "$W")")× | | |
+| Recall window: construct, centre, show until the first paint is flushed | $(value recall_open.runs "$W") | $(fmt 1 "$(value recall_open.median_ms "$W")") ms | $(fmt 1 "$(value recall_open.worst_ms "$W")") ms ($(value recall_open.worst_at "$W")) | | | well inside 100 ms | $(verdict le "$(value recall_open.worst_ms "$W")" 100) |
+| Judging a right pick: release of "Check Card" until the card is painted and flushed | $(value pick.runs "$W") | $(fmt 3 "$(value pick.median_ms "$W")") ms | $(fmt 2 "$(value pick.worst_ms "$W")") ms ($(value pick.worst_at "$W")) | | | ≤ 16 ms | $(verdict le "$(value pick.worst_ms "$W")" 16) |
+| Start-up until the first top-level window is mapped | $RUNS | $(fmt 1 "$START_Z") ms | $(fmt 1 "$START_Z_MAX") ms | bare Qt window: $(fmt 1 "$START_B") ms (worst $(fmt 1 "$START_B_MAX") ms) | ${START_RATIO}× | ≤ 1.3× | $(verdict le "$START_RATIO" 1.3) |
+| Peak memory (maximum RSS) over a whole run of about $(fmt 1 "$DRIVE_S") s | $RUNS | $(mb "$RSS_Z") | $(mb "$RSS_Z_MAX") | bare Qt window shown as long: $(mb "$RSS_B") (worst $(mb "$RSS_B_MAX")) | ${RSS_RATIO}× | ≤ 1.5× | $(verdict le "$RSS_RATIO" 1.5) |
+| Clock: shown after $(fmt 3 "$(value clock.wall_s "$C")") s of wall time from the first deal | 1 | $(value clock.shown_s "$C") s | tick $(value clock.ticks "$C") $(fmt 1 "$(value clock.last_tick_late_ms "$C")") ms late; worst tick $(fmt 1 "$(value clock.worst_tick_off_ms "$C")") ms off | | shown − wall: $(fmt 3 "$CLOCK_OFF") s | off by ≤ 1 s | $(verdict awk -v d="$CLOCK_OFF" 'BEGIN { exit !(d >= -1 && d <= 1) }') |
+
+How each figure is taken:
+
+- **Deal**: \`bench_windows\`, $(value deal.runs "$W") deals in fresh memorisation windows of 52 deals each, a
+  fixed shuffle; each window has been on screen for 100 ms before its first deal, as it
+  would be for a user. The button is pressed untimed (\`QTest::mousePress\`); the time runs from
+  \`QTest::mouseRelease\` (the click: the button repaints itself released, then the deal loads
+  and decodes the JPEG) to the end of \`QWidget::repaint()\` of \`Card_Image\`, which paints the
+  window's dirty widgets and flushes them to the X server. The yardstick is \`QImage(path)\` of
+  the same file, interleaved with the deals. The handler row is the time between the button's
+  \`released()\` and the return of its \`clicked()\` handlers, inside the same deals.
+- **Recall window**: as the program opens it (construct, \`centreOnScreen\`, show, raise,
+  activate), reading \`scores.txt\` from a temporary application folder, until the event loop
+  has run the first paint of the window, which flushes it.
+- **Pick**: $(value pick.runs "$W") right picks, 51 in each recall run, timed as deals are. The 52nd pick of a run ends it with
+  the name prompt and the result box (answered by \`bench_windows\`), so it is not timed.
+- **Start-up**: \`map_timer\` starts the program and takes the time when the X server reports
+  the first map of a top-level window whose \`_NET_WM_PID\` is the program (a splash, if the
+  program shows one first, counts). One untimed warm-up each; the two programs alternate.
+  The bare window (\`bare_window\`) is an empty \`QWidget\` of the main window's size, $MAIN_SIZE.
+- **Memory**: \`/usr/bin/time -v\` around \`zelvara\`, driven with \`xdotool\` through a whole run:
+  52 deals with Space, Space on "Check", 52 clicks on "Check Card" with no card selected,
+  Return on the result box, "Exit", the fresh memorisation window; then SIGTERM. The bare
+  window is kept on screen for as long, then ended the same way.
+- **Clock**: \`bench_windows --clock $CLOCK_SECONDS\`: the real \`TimerMain\` in a running event loop,
+  a deal every 300 ms until the deck is dealt, the clock read $CLOCK_SECONDS.5 s after the first deal;
+  a clock that is right then shows $CLOCK_SECONDS s, 0.5 s behind the wall clock.
+
+The machine is shared: other work running at the same time shows in the worst cases.
+EOF
+cat "$OUT"
