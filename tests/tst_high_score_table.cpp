@@ -211,10 +211,13 @@ void tst_HighScoreTable::sanitisedScoreName_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
+    // One row a line: clang-format would break between every two string literals.
+    // clang-format off
     QTest::newRow("double quotes become apostrophes") << "Ann \"Ace\" Lee" << "Ann 'Ace' Lee";
     QTest::newRow("commas stay") << "Lee, Ann" << "Lee, Ann";
     QTest::newRow("C0 controls dropped") << QStringLiteral("A\tB\r\nC") + QChar(0) + QStringLiteral("D\x1b") << "ABCD";
     QTest::newRow("DEL and C1 controls dropped") << QStringLiteral("A\x7f\x85" "B") << "AB";
+    // clang-format on
     QTest::newRow("characters outside the BMP kept") << QStringLiteral("Zoë \U0001F600") << QStringLiteral("Zoë \U0001F600");
     QTest::newRow("format characters kept") << QStringLiteral("a\u200Db") << QStringLiteral("a\u200Db");
     QTest::newRow("lone surrogate becomes U+FFFD") << QStringLiteral("a") + QChar(0xD800) + u'b' << QStringLiteral("a\uFFFDb");

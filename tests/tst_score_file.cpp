@@ -329,8 +329,11 @@ void tst_ScoreFile::saveFailure_data()
     QTest::addColumn<bool>("blockerIsDirectory");
 
     // Both fail for root too, unlike a read-only directory.
+    // One row a line: clang-format would break between every two string literals.
+    // clang-format off
     QTest::newRow("target is a directory") << "scores.txt" << "scores.txt" << true;
     QTest::newRow("parent is a plain file") << "plain/scores.txt" << "plain" << false;
+    // clang-format on
 }
 
 void tst_ScoreFile::saveFailure()
