@@ -39,7 +39,8 @@ ScoreFileContents loadScoreFile(const QString &path);
 /// Writes the ten rows of @p table to @p device as "name",cards,minutes,seconds CR LF; false if a write fails.
 bool writeScoreRecords(QIODevice *device, const HighScoreTable &table);
 
-/// Replaces the file at @p path with the ten rows of @p table; on failure the old file stays whole and @p error says why.
+/// Replaces the file at @p path with the ten rows of @p table; on failure the old file stays whole and @p error says
+/// why.
 bool saveScoreFile(const QString &path, const HighScoreTable &table, QString *error);
 
 #endif // ZELVARA_SCORE_FILE_H

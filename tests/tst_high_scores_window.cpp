@@ -117,7 +117,9 @@ void tst_HighScoresWindow::rowsFromFile_data()
     };
 
     QTest::newRow("three records") << read("three_records.txt")
-                                   << padded({{"Ada", "52", "02", "10"}, {"Ben", "40", "03", "00"}, {"Cy", "20", "05", "00"}});
+                                   << padded({{"Ada", "52", "02", "10"},
+                                              {"Ben", "40", "03", "00"},
+                                              {"Cy", "20", "05", "00"}});
     QTest::newRow("twelve records, first ten in file order")
         << read("twelve_records.txt")
         << QList<Row>{{"Ada", "52", "02", "10"}, {"Ben", "52", "03", "00"}, {"Cy", "50", "01", "00"},
