@@ -104,7 +104,7 @@ QString readRecord(QStringView line, ScoreRecord *record)
         if (pos == line.size())
             return QStringLiteral("the %1 field is missing").arg(field.name);
         ++pos;
-        const QString problem = readNumberField(line, pos, field.name, field.value);
+        QString problem = readNumberField(line, pos, field.name, field.value);
         if (!problem.isEmpty())
             return problem;
     }

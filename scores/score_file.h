@@ -28,7 +28,7 @@ struct ScoreFileContents
 };
 
 /// Longest line, in bytes without its line end, that the reader accepts; longer lines are skipped.
-inline constexpr qint64 MaxScoreLineBytes = 1024 * 1024;
+inline constexpr qint64 MaxScoreLineBytes = qint64(1024) * 1024;
 
 /// Reads the first ten good records from the open @p device, skipping malformed lines with a qWarning each.
 ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName = QStringLiteral("scores file"));

@@ -56,7 +56,7 @@ QRect geometryOf(const QString &id)
     const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QHash<QString, int> values;
     for (const QString &line : shell.split(QLatin1Char('\n'))) {
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq > 0)
             values.insert(line.left(eq), line.mid(eq + 1).toInt());
     }
@@ -255,7 +255,7 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
 
 XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
 {
-    const XWindow recall = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara: Check Cards$"));
+    XWindow recall = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara: Check Cards$"));
     if (recall.id.isEmpty())
         return recall;
     const QPoint origin = recall.geometry.topLeft();
