@@ -97,7 +97,6 @@ void tst_HighScoresWindow::designTexts()
     QCOMPARE(shownRows(&window), padded({}));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lbl_min10"))->geometry(), QRect(560, 465, 26, 26));
 
-    QPointer<HighScoresWindow> guard(&window);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("cmdClose")), Qt::LeftButton);
