@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -450,6 +451,7 @@ void writeSplash(const Deck &deck, const QDir &dir)
     const QPointF pivot(590, 448);
     const char *const flush[] = {"heart_10", "heart_jack", "heart_queen", "heart_king", "heart_1"};
     std::vector<Placement> cards;
+    cards.reserve(std::size(flush));
     for (int i = 0; i < 5; ++i)
         cards.push_back({QLatin1String(flush[i]), pivot, -22.0 + 11.0 * i, rect});
     const QRectF fan = boundsOf(cards);
