@@ -6,12 +6,11 @@ namespace CardCatalogue {
 
 namespace {
 
-const char *const RankWords[RanksPerSuit] = {"ace", "2", "3", "4", "5", "6", "7",
-                                             "8", "9", "10", "jack", "queen", "king"};
-const char *const RankTexts[RanksPerSuit] = {"A", "2", "3", "4", "5", "6", "7",
-                                             "8", "9", "10", "J", "Q", "K"};
-const char *const SpokenRanks[RanksPerSuit] = {"Ace", "Two", "Three", "Four", "Five", "Six", "Seven",
-                                               "Eight", "Nine", "Ten", "Jack", "Queen", "King"};
+const char *const RankWords[RanksPerSuit] = {"ace", "2", "3",  "4",    "5",     "6",   "7",
+                                             "8",   "9", "10", "jack", "queen", "king"};
+const char *const RankTexts[RanksPerSuit] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+const char *const SpokenRanks[RanksPerSuit] = {"Ace",   "Two",  "Three", "Four", "Five",  "Six", "Seven",
+                                               "Eight", "Nine", "Ten",   "Jack", "Queen", "King"};
 const char *const SuitWords[4] = {"hearts", "clubs", "diamonds", "spades"};
 const char SuitLetters[4] = {'H', 'C', 'D', 'S'};
 
@@ -65,8 +64,8 @@ QString controlSuffix(CardValue card)
 
 QString spokenName(CardValue card)
 {
-    return QStringLiteral("%1 of %2").arg(QLatin1String(SpokenRanks[rankIndexOf(card)]),
-                                          QLatin1String(SuitWords[static_cast<int>(suitOf(card))]));
+    return QStringLiteral("%1 of %2")
+        .arg(QLatin1String(SpokenRanks[rankIndexOf(card)]), QLatin1String(SuitWords[static_cast<int>(suitOf(card))]));
 }
 
 } // namespace CardCatalogue

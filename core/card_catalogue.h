@@ -1,8 +1,8 @@
 #ifndef ZELVARA_CARD_CATALOGUE_H
 #define ZELVARA_CARD_CATALOGUE_H
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 #include <array>
 

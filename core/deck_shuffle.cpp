@@ -34,8 +34,7 @@ RandomSource freshRandomSource()
 {
     std::random_device device;
     const auto now = quint64(QDateTime::currentMSecsSinceEpoch());
-    std::seed_seq seeds{device(), device(), device(), device(), device(), device(),
-                        quint32(now), quint32(now >> 32)};
+    std::seed_seq seeds{device(), device(), device(), device(), device(), device(), quint32(now), quint32(now >> 32)};
     auto engine = std::make_shared<std::mt19937>(seeds);
     return [engine] { return quint32((*engine)()); };
 }

@@ -1,8 +1,8 @@
 #ifndef ZELVARA_MEMORISATION_CLOCK_H
 #define ZELVARA_MEMORISATION_CLOCK_H
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 /// The clock stops by itself at this many minutes.
 inline constexpr qint16 ClockCapMinutes = 60;

@@ -54,9 +54,7 @@ void MemoriseWindow::buildMenus()
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    auto addSeparator = [](QMenu *menu, const char *name) {
-        menu->addSeparator()->setObjectName(QLatin1String(name));
-    };
+    auto addSeparator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("MenuFile"));
@@ -68,8 +66,8 @@ void MemoriseWindow::buildMenus()
 
     QMenu *scores = menuBar()->addMenu(QStringLiteral("High Scores"));
     scores->setObjectName(QStringLiteral("mnuHighScore"));
-    connect(addAction(scores, "mnuShowHighScores", QStringLiteral("Show High Scores")),
-            &QAction::triggered, this, &MemoriseWindow::highScoresRequested);
+    connect(addAction(scores, "mnuShowHighScores", QStringLiteral("Show High Scores")), &QAction::triggered, this,
+            &MemoriseWindow::highScoresRequested);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("MenuHelp"));

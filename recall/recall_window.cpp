@@ -77,7 +77,8 @@ void RecallWindow::buildGrid()
 void RecallWindow::buildControls()
 {
     const qreal labelSize = 13.8;
-    addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), twipsRect(180, 180, 2472, 312), labelSize);
+    addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), twipsRect(180, 180, 2472, 312),
+             labelSize);
     m_cardsCorrect = addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), twipsRect(2700, 180, 372, 312), labelSize);
     addLabel(this, "Lbl_timer", QStringLiteral("Time:"), twipsRect(3120, 180, 732, 312), labelSize);
     addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
@@ -94,7 +95,8 @@ void RecallWindow::buildControls()
     m_card->setPixmap(QPixmap(QStringLiteral(":/zelvara/card_back.png")));
     m_card->setAccessibleName(QStringLiteral("Card back"));
 
-    m_status = addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
+    m_status =
+        addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
     m_position->setAccessibleName(QStringLiteral("Card number"));

@@ -21,7 +21,8 @@ struct RunScore
     qint16 seconds = 0;
 };
 
-/// True when @p a ranks above @p b: more cards, or equal cards and fewer minutes, or equal cards and minutes and fewer seconds.
+/// True when @p a ranks above @p b: more cards, or equal cards and fewer minutes, or equal cards and minutes and fewer
+/// seconds.
 bool ranksAbove(const RunScore &a, const RunScore &b);
 
 /// The name as it is stored: double quotes become apostrophes and control characters are dropped.

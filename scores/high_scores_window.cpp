@@ -33,8 +33,8 @@ QString nameLabelName(int row)
     return row == 1 ? QStringLiteral("lbl_name1") : QStringLiteral("lbl_Name%1").arg(row);
 }
 
-QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &twips,
-                 Qt::Alignment alignment, bool bold = true)
+QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &twips, Qt::Alignment alignment,
+                 bool bold = true)
 {
     QLabel *label = addLabel(parent, "", text, twips, TableFontSize, bold);
     label->setObjectName(name);
@@ -57,11 +57,14 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
 
 void HighScoresWindow::buildControls()
 {
-    QLabel *title = addLabel(this, "lbl_highscores", QStringLiteral("High Scores"), twipsRect(2118, 300, 3672, 432), 18, true);
+    QLabel *title =
+        addLabel(this, "lbl_highscores", QStringLiteral("High Scores"), twipsRect(2118, 300, 3672, 432), 18, true);
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel *name = addLabel(this, "lbl_Name", QStringLiteral("Name"), twipsRect(1080, 1020, 2800, 252), TableFontSize, true);
+    QLabel *name =
+        addLabel(this, "lbl_Name", QStringLiteral("Name"), twipsRect(1080, 1020, 2800, 252), TableFontSize, true);
     name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    addLabel(this, "lbl_Cards", QStringLiteral("Cards Memorized"), twipsRect(4200, 1020, 2172, 252), TableFontSize, true);
+    addLabel(this, "lbl_Cards", QStringLiteral("Cards Memorized"), twipsRect(4200, 1020, 2172, 252), TableFontSize,
+             true);
     addLabel(this, "lbl_Time(0)", QStringLiteral("Time"), twipsRect(6780, 1020, 1152, 312), TableFontSize, true);
 
     for (int row = 1; row <= RowCount; ++row) {

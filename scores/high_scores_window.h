@@ -9,7 +9,7 @@ class HighScoresWindow : public QWidget
     Q_OBJECT
 
 public:
-    HighScoresWindow(const QString &appDir, QWidget *parent = nullptr);
+    explicit HighScoresWindow(const QString &appDir, QWidget *parent = nullptr);
 
 private:
     void buildControls();

@@ -90,7 +90,8 @@ QString readRecord(QStringView line, ScoreRecord *record)
         pos = comma < 0 ? line.size() : comma;
     }
 
-    const struct {
+    const struct
+    {
         QLatin1String name;
         qint16 *value;
     } fields[] = {
@@ -103,7 +104,7 @@ QString readRecord(QStringView line, ScoreRecord *record)
         if (pos == line.size())
             return QStringLiteral("the %1 field is missing").arg(field.name);
         ++pos;
-        const QString problem = readNumberField(line, pos, field.name, field.value);
+        QString problem = readNumberField(line, pos, field.name, field.value);
         if (!problem.isEmpty())
             return problem;
     }
@@ -172,7 +173,8 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
     qint64 unreported = 0;
     const auto skipLine = [&](const QString &reason) {
         if (contents.warnings.size() < MaxReportedLines) {
-            const QString warning = QStringLiteral("%1 line %2: %3; record skipped").arg(sourceName, QString::number(lineNumber), reason);
+            const QString warning =
+                QStringLiteral("%1 line %2: %3; record skipped").arg(sourceName, QString::number(lineNumber), reason);
             qWarning().noquote() << warning;
             contents.warnings.append(warning);
         } else {
@@ -215,7 +217,8 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
     }
 
     if (unreported > 0) {
-        const QString warning = QStringLiteral("%1: %2 more malformed lines skipped").arg(sourceName, QString::number(unreported));
+        const QString warning =
+            QStringLiteral("%1: %2 more malformed lines skipped").arg(sourceName, QString::number(unreported));
         qWarning().noquote() << warning;
         contents.warnings.append(warning);
     }

@@ -28,7 +28,7 @@ struct ScoreFileContents
 };
 
 /// Longest line, in bytes without its line end, that the reader accepts; longer lines are skipped.
-inline constexpr qint64 MaxScoreLineBytes = 1024 * 1024;
+inline constexpr qint64 MaxScoreLineBytes = qint64(1024) * 1024;
 
 /// Reads the first ten good records from the open @p device, skipping malformed lines with a qWarning each.
 ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName = QStringLiteral("scores file"));
@@ -39,7 +39,8 @@ ScoreFileContents loadScoreFile(const QString &path);
 /// Writes the ten rows of @p table to @p device as "name",cards,minutes,seconds CR LF; false if a write fails.
 bool writeScoreRecords(QIODevice *device, const HighScoreTable &table);
 
-/// Replaces the file at @p path with the ten rows of @p table; on failure the old file stays whole and @p error says why.
+/// Replaces the file at @p path with the ten rows of @p table; on failure the old file stays whole and @p error says
+/// why.
 bool saveScoreFile(const QString &path, const HighScoreTable &table, QString *error);
 
 #endif // ZELVARA_SCORE_FILE_H

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite, then runs it again under the sanitizers
-# and fuzzes the scores file reader for a minute.
+# Sets up, builds and runs the whole test suite, runs it again under the sanitizers,
+# fuzzes the scores file reader for a minute, then runs the static checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 (cd "${BUILD_DIR:-build}" && ctest --output-on-failure --timeout 300)
 bash scripts/sanitize.sh
 bash tests/fuzz/run_fuzz.sh 60
+bash scripts/lint.sh

@@ -70,7 +70,8 @@ AboutBox::AboutBox(QWidget *parent)
     icon->setGeometry(twipsRect(240, 240, 432, 432));
     icon->setFocusPolicy(Qt::TabFocus);
 
-    QLabel *title = placeLabel(new QLabel(this), "lblTitle", QStringLiteral("Zelvara"), twipsRect(1050, 240, 3885, 480));
+    QLabel *title =
+        placeLabel(new QLabel(this), "lblTitle", QStringLiteral("Zelvara"), twipsRect(1050, 240, 3885, 480));
     setTextColour(title, Qt::black);
 
     placeLabel(new QLabel(this), "lblVersion", QStringLiteral("Version: 1.00"), twipsRect(1050, 780, 3885, 225));

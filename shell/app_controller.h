@@ -36,9 +36,9 @@ public:
     /// Shows the high scores window; one already open is only brought forward.
     void showHighScores();
 
-    MemoriseWindow *mainWindow() const { return m_main; }
-    RecallWindow *recallWindow() const { return m_recall; }
-    HighScoresWindow *highScoresWindow() const { return m_highScores; }
+    MemoriseWindow *mainWindow() const { return m_main.data(); }
+    RecallWindow *recallWindow() const { return m_recall.data(); }
+    HighScoresWindow *highScoresWindow() const { return m_highScores.data(); }
 
     /// Shows the start-up splash; when it gives way, the memorisation window is shown.
     void showSplash();
@@ -49,8 +49,8 @@ public:
     /// Hands the help document beside the executable to the desktop's default viewer.
     void openHelp();
 
-    SplashWindow *splashWindow() const { return m_splash; }
-    AboutBox *aboutBox() const { return m_about; }
+    SplashWindow *splashWindow() const { return m_splash.data(); }
+    AboutBox *aboutBox() const { return m_about.data(); }
 
 private Q_SLOTS:
     void onRestart();

@@ -6,7 +6,6 @@
 
 void installErrorBox()
 {
-    setFatalErrorHandler([](const QString &message) {
-        QMessageBox::critical(nullptr, QStringLiteral("Zelvara"), message);
-    });
+    setFatalErrorHandler(
+        [](const QString &message) { QMessageBox::critical(nullptr, QStringLiteral("Zelvara"), message); });
 }

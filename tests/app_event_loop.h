@@ -10,8 +10,8 @@
 /// What happened to the application's event loop while steps ran in it.
 struct LoopOutcome
 {
-    int stepsRun = 0;    ///< steps run before the loop ended
-    bool quit = false;   ///< the program asked to quit (else it kept running after the last step)
+    int stepsRun = 0;  ///< steps run before the loop ended
+    bool quit = false; ///< the program asked to quit (else it kept running after the last step)
 };
 
 /// Runs the steps one after another inside QCoreApplication::exec(), each after the events

@@ -13,7 +13,7 @@ class ModalAnswerer : public QObject
 public:
     struct Seen
     {
-        QString kind;  ///< "input", "message" or "other"
+        QString kind; ///< "input", "message" or "other"
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;

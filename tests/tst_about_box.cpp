@@ -189,12 +189,17 @@ void tst_AboutBox::textsFitTheirLabels()
     const QSize space = label->size();
     if (label->wordWrap()) {
         QVERIFY2(label->heightForWidth(space.width()) <= space.height(),
-                 qPrintable(QStringLiteral("needs %1 px, has %2").arg(label->heightForWidth(space.width())).arg(space.height())));
+                 qPrintable(QStringLiteral("needs %1 px, has %2")
+                                .arg(label->heightForWidth(space.width()))
+                                .arg(space.height())));
     } else {
         const QSize needed = label->sizeHint();
         QVERIFY2(needed.width() <= space.width() && needed.height() <= space.height(),
                  qPrintable(QStringLiteral("needs %1 × %2, has %3 × %4")
-                                .arg(needed.width()).arg(needed.height()).arg(space.width()).arg(space.height())));
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(space.width())
+                                .arg(space.height())));
     }
 }
 

@@ -84,13 +84,15 @@ void tst_Accessibility::everyRecallControlHasAName()
     }
     QCOMPARE(spokenName(child<QRadioButton>(&window, QStringLiteral("Option_A_S"))), QStringLiteral("Ace of spades"));
     QCOMPARE(spokenName(child<QRadioButton>(&window, QStringLiteral("Option_10_H"))), QStringLiteral("Ten of hearts"));
-    QCOMPARE(spokenName(child<QRadioButton>(&window, QStringLiteral("Option_Q_D"))), QStringLiteral("Queen of diamonds"));
+    QCOMPARE(spokenName(child<QRadioButton>(&window, QStringLiteral("Option_Q_D"))),
+             QStringLiteral("Queen of diamonds"));
     names.removeDuplicates();
     QCOMPARE(names.size(), 52);
 
     auto *card = child<QLabel>(&window, QStringLiteral("Image_card"));
     QCOMPARE(spokenName(card), QStringLiteral("Card back"));
-    child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(m_deck.DeckOrder[0]))->click();
+    child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(m_deck.DeckOrder[0]))
+        ->click();
     child<QPushButton>(&window, QStringLiteral("Cmd_check"))->click();
     QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck.DeckOrder[0]));
 }

@@ -23,6 +23,8 @@ void tst_CardCatalogue::catalogue_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("suffix");
 
+    // One row a line: clang-format would break between every two string literals.
+    // clang-format off
     QTest::newRow("ace of hearts") << 0 << int(Suit::Hearts) << 0 << "ace_of_hearts.jpg" << "A_H";
     QTest::newRow("ten of hearts") << 9 << int(Suit::Hearts) << 9 << "10_of_hearts.jpg" << "10_H";
     QTest::newRow("jack of hearts") << 10 << int(Suit::Hearts) << 10 << "jack_of_hearts2.jpg" << "J_H";
@@ -34,6 +36,7 @@ void tst_CardCatalogue::catalogue_data()
     QTest::newRow("ace of spades") << 39 << int(Suit::Spades) << 0 << "ace_of_spades.jpg" << "A_S";
     QTest::newRow("two of spades") << 40 << int(Suit::Spades) << 1 << "2_of_spades.jpg" << "2_S";
     QTest::newRow("king of spades") << 51 << int(Suit::Spades) << 12 << "king_of_spades2.jpg" << "K_S";
+    // clang-format on
 }
 
 void tst_CardCatalogue::catalogue()

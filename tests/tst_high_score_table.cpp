@@ -17,7 +17,7 @@ ScoreRecord rec(const char *name, qint16 cards, qint16 minutes, qint16 seconds)
 // Ten rows in ranking order; rows 5 and 6 differ by one second only.
 QList<ScoreRecord> fullTable()
 {
-    return {rec("Ada", 52, 2, 10), rec("Ben", 52, 3, 0), rec("Cy", 50, 1, 0), rec("Di", 45, 5, 5),
+    return {rec("Ada", 52, 2, 10), rec("Ben", 52, 3, 0), rec("Cy", 50, 1, 0),  rec("Di", 45, 5, 5),
             rec("Eve", 40, 4, 4),  rec("Fay", 40, 4, 5), rec("Gus", 30, 0, 0), rec("Hal", 20, 10, 0),
             rec("Ivy", 12, 6, 30), rec("Jo", 12, 7, 15)};
 }
@@ -52,7 +52,8 @@ int valueState(const HighScoreTable &table, int row)
 
 char *toString(const ScoreRecord &r)
 {
-    return QTest::toString(QStringLiteral("{\"%1\", %2, %3, %4}").arg(r.name).arg(r.cards).arg(r.minutes).arg(r.seconds));
+    return QTest::toString(
+        QStringLiteral("{\"%1\", %2, %3, %4}").arg(r.name).arg(r.cards).arg(r.minutes).arg(r.seconds));
 }
 
 char *toString(const RunScore &s)
@@ -122,10 +123,9 @@ void tst_HighScoreTable::recordHighScore_data()
     // The run qualifies against the empty row 10, rises past rows 9 … 4, which
     // had no value and become empty names with zeros, and stops below row 3.
     QTest::newRow("three records, run below all three becomes record 4")
-        << three << RunScore{10, 1, 0} << "Kim" << true
-        << padded(three + QList<ScoreRecord>{rec("Kim", 10, 1, 0)}) << 0;
-    QTest::newRow("equal to row 10 does not qualify")
-        << full << RunScore{12, 7, 15} << "Kim" << false << full << 0;
+        << three << RunScore{10, 1, 0} << "Kim" << true << padded(three + QList<ScoreRecord>{rec("Kim", 10, 1, 0)})
+        << 0;
+    QTest::newRow("equal to row 10 does not qualify") << full << RunScore{12, 7, 15} << "Kim" << false << full << 0;
     QTest::newRow("same cards and minutes as row 10, one second less")
         << full << RunScore{12, 7, 14} << "Kim" << true << with(full, 10, rec("Kim", 12, 7, 14)) << 0;
     QTest::newRow("same cards as row 10, one minute more, fewer seconds")
@@ -145,12 +145,13 @@ void tst_HighScoreTable::recordHighScore_data()
     QTest::newRow("cancelled prompt records an empty name")
         << full << RunScore{45, 5, 4} << QString() << true << with(full, 4, rec("", 45, 5, 4)) << 0;
     QTest::newRow("quote and control characters in the typed name are cleaned")
-        << full << RunScore{13, 0, 0} << "O\"Neil,\tJr\r\n" << true << with(full, 9, rec("O'Neil,Jr", 13, 0, 0)) << 0;
+        << full << RunScore{13, 0, 0} << "O\"Neil,\tJr\r\n"
+        << true << with(full, 9, rec("O'Neil,Jr", 13, 0, 0)) << 0;
     // The pass ends at the first row the entry does not outrank; it does not
     // sort rows that were out of order already (Ada above Ben here).
     QTest::newRow("pass stops at the first row not outranked")
-        << QList<ScoreRecord>{rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Cy", 5, 0, 0)}
-        << RunScore{20, 0, 0} << "Kim" << true
+        << QList<ScoreRecord>{rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Cy", 5, 0, 0)} << RunScore{20, 0, 0}
+        << "Kim" << true
         << padded({rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Kim", 20, 0, 0), rec("Cy", 5, 0, 0)}) << 0;
 }
 
@@ -211,13 +212,18 @@ void tst_HighScoreTable::sanitisedScoreName_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
 
+    // One row a line: clang-format would break between every two string literals.
+    // clang-format off
     QTest::newRow("double quotes become apostrophes") << "Ann \"Ace\" Lee" << "Ann 'Ace' Lee";
     QTest::newRow("commas stay") << "Lee, Ann" << "Lee, Ann";
     QTest::newRow("C0 controls dropped") << QStringLiteral("A\tB\r\nC") + QChar(0) + QStringLiteral("D\x1b") << "ABCD";
     QTest::newRow("DEL and C1 controls dropped") << QStringLiteral("A\x7f\x85" "B") << "AB";
-    QTest::newRow("characters outside the BMP kept") << QStringLiteral("Zoë \U0001F600") << QStringLiteral("Zoë \U0001F600");
+    // clang-format on
+    QTest::newRow("characters outside the BMP kept")
+        << QStringLiteral("Zoë \U0001F600") << QStringLiteral("Zoë \U0001F600");
     QTest::newRow("format characters kept") << QStringLiteral("a\u200Db") << QStringLiteral("a\u200Db");
-    QTest::newRow("lone surrogate becomes U+FFFD") << QStringLiteral("a") + QChar(0xD800) + u'b' << QStringLiteral("a\uFFFDb");
+    QTest::newRow("lone surrogate becomes U+FFFD")
+        << QStringLiteral("a") + QChar(0xD800) + u'b' << QStringLiteral("a\uFFFDb");
 }
 
 void tst_HighScoreTable::sanitisedScoreName()

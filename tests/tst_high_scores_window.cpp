@@ -97,7 +97,6 @@ void tst_HighScoresWindow::designTexts()
     QCOMPARE(shownRows(&window), padded({}));
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lbl_min10"))->geometry(), QRect(560, 465, 26, 26));
 
-    QPointer<HighScoresWindow> guard(&window);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("cmdClose")), Qt::LeftButton);
@@ -117,7 +116,9 @@ void tst_HighScoresWindow::rowsFromFile_data()
     };
 
     QTest::newRow("three records") << read("three_records.txt")
-                                   << padded({{"Ada", "52", "02", "10"}, {"Ben", "40", "03", "00"}, {"Cy", "20", "05", "00"}});
+                                   << padded({{"Ada", "52", "02", "10"},
+                                              {"Ben", "40", "03", "00"},
+                                              {"Cy", "20", "05", "00"}});
     QTest::newRow("twelve records, first ten in file order")
         << read("twelve_records.txt")
         << QList<Row>{{"Ada", "52", "02", "10"}, {"Ben", "52", "03", "00"}, {"Cy", "50", "01", "00"},

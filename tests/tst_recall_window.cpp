@@ -9,10 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QPointer>
 #include <QTest>
 
 #include <random>
@@ -298,9 +298,9 @@ void tst_RecallWindow::wrongPickAtPosition()
     QCOMPARE(result.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(result.parentName, QStringLiteral("ZelvaraCheckCards"));
 
-    const QByteArray expected = qualifies
-        ? QByteArray("\"Grace\",") + QByteArray::number(correct) + ",7,41\r\n" + emptyRecords(9)
-        : emptyRecords(10);
+    const QByteArray expected =
+        qualifies ? QByteArray("\"Grace\",") + QByteArray::number(correct) + ",7,41\r\n" + emptyRecords(9)
+                  : emptyRecords(10);
     QCOMPARE(readAll(m_scores), expected);
 
     // The run is over: no further pick is judged.

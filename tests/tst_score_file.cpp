@@ -48,7 +48,8 @@ const QByteArray EmptyRow = "\"\",0,0,0\r\n";
 
 char *toString(const ScoreRecord &r)
 {
-    return QTest::toString(QStringLiteral("{\"%1\", %2, %3, %4}").arg(r.name).arg(r.cards).arg(r.minutes).arg(r.seconds));
+    return QTest::toString(
+        QStringLiteral("{\"%1\", %2, %3, %4}").arg(r.name).arg(r.cards).arg(r.minutes).arg(r.seconds));
 }
 
 class tst_ScoreFile : public QObject
@@ -89,8 +90,8 @@ void tst_ScoreFile::readFixture_data()
     const QList<ScoreRecord> three = {rec("Ada", 52, 2, 10), rec("Ben", 40, 3, 0), rec("Cy", 20, 5, 0)};
     QTest::newRow("twelve records: first ten")
         << "twelve_records.txt"
-        << QList<ScoreRecord>{rec("Ada", 52, 2, 10), rec("Ben", 52, 3, 0), rec("Cy", 50, 1, 0), rec("Di", 45, 5, 5),
-                              rec("Eve", 40, 4, 4), rec("Fay", 40, 4, 5), rec("Gus", 30, 0, 0), rec("Hal", 20, 10, 0),
+        << QList<ScoreRecord>{rec("Ada", 52, 2, 10), rec("Ben", 52, 3, 0), rec("Cy", 50, 1, 0),  rec("Di", 45, 5, 5),
+                              rec("Eve", 40, 4, 4),  rec("Fay", 40, 4, 5), rec("Gus", 30, 0, 0), rec("Hal", 20, 10, 0),
                               rec("Ivy", 12, 6, 30), rec("Jo", 12, 7, 15)}
         << QList<int>{};
     QTest::newRow("three records") << "three_records.txt" << three << QList<int>{};
@@ -98,15 +99,17 @@ void tst_ScoreFile::readFixture_data()
     QTest::newRow("blank and whitespace-only lines skipped quietly")
         << "blank_lines.txt" << QList<ScoreRecord>{rec("Ada", 52, 2, 10), rec("Ben", 40, 3, 0)} << QList<int>{};
     QTest::newRow("commas inside quoted names")
-        << "comma_in_name.txt" << QList<ScoreRecord>{rec("Lee, Ann", 40, 3, 15), rec(",,,", 39, 4, 0), rec("", 38, 0, 1)}
-        << QList<int>{};
+        << "comma_in_name.txt"
+        << QList<ScoreRecord>{rec("Lee, Ann", 40, 3, 15), rec(",,,", 39, 4, 0), rec("", 38, 0, 1)} << QList<int>{};
     QTest::newRow("blanks around fields, unquoted names")
         << "unquoted_name_and_blanks.txt"
         << QList<ScoreRecord>{rec("Ann", 12, 3, 4), rec("Plain Name", 20, 1, 2), rec("", 1, 0, 0)} << QList<int>{};
     QTest::newRow("non-numeric fields skipped")
-        << "non_numeric.txt" << QList<ScoreRecord>{rec("Ada", 52, 2, 10), rec("Fay", 30, 0, 0)} << QList<int>{2, 3, 4, 5};
+        << "non_numeric.txt" << QList<ScoreRecord>{rec("Ada", 52, 2, 10), rec("Fay", 30, 0, 0)}
+        << QList<int>{2, 3, 4, 5};
     QTest::newRow("numbers outside 16 bits skipped, limits and signs read")
-        << "out_of_range.txt" << QList<ScoreRecord>{rec("Max", 32767, -32768, 0), rec("Ok", 5, 7, 3)} << QList<int>{2, 3, 4};
+        << "out_of_range.txt" << QList<ScoreRecord>{rec("Max", 32767, -32768, 0), rec("Ok", 5, 7, 3)}
+        << QList<int>{2, 3, 4};
     QTest::newRow("unterminated and stray quotes skipped")
         << "unterminated_quote.txt" << QList<ScoreRecord>{rec("Bo", 4, 1, 1)} << QList<int>{1, 3};
     QTest::newRow("missing and empty fields skipped")
@@ -115,7 +118,8 @@ void tst_ScoreFile::readFixture_data()
         << "trailing_junk.txt" << QList<ScoreRecord>{rec("Eve", 4, 4, 4)} << QList<int>{1, 2, 3, 4};
     if (systemIsUtf8()) {
         QTest::newRow("UTF-8 names, byte-order mark dropped")
-            << "utf8_with_bom.txt" << QList<ScoreRecord>{rec("Zoë Brontë", 30, 2, 5), rec("李", 1, 1, 1)} << QList<int>{};
+            << "utf8_with_bom.txt" << QList<ScoreRecord>{rec("Zoë Brontë", 30, 2, 5), rec("李", 1, 1, 1)}
+            << QList<int>{};
         // Bytes that are not UTF-8 arrive as U+FFFD; a NUL is kept as read.
         QTest::newRow("binary junk around good records")
             << "binary_junk.bin"
@@ -197,7 +201,8 @@ void tst_ScoreFile::stopsAfterTenGoodRecords()
     QFETCH(int, warnings);
 
     for (int i = 0; i < warnings; ++i)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("record skipped$|more malformed lines skipped$")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("record skipped$|more malformed lines skipped$")));
     QBuffer buffer(&content);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     const ScoreFileContents contents = readScoreRecords(&buffer);
@@ -287,8 +292,9 @@ void tst_ScoreFile::saveAfterRun_data()
     // rewrite holds ten records, so the last two of the old file are lost.
     QTest::newRow("twelve records, last two lost")
         << "twelve_records.txt"
-        << QByteArray("\"Ada\",52,2,10\r\n\"Ben\",52,3,0\r\n\"Cy\",50,1,0\r\n\"Di\",45,5,5\r\n\"Eve\",40,4,4\r\n"
-                      "\"Lee, Ann\",40,4,4\r\n\"Fay\",40,4,5\r\n\"Gus\",30,0,0\r\n\"Hal\",20,10,0\r\n\"Ivy\",12,6,30\r\n");
+        << QByteArray(
+               "\"Ada\",52,2,10\r\n\"Ben\",52,3,0\r\n\"Cy\",50,1,0\r\n\"Di\",45,5,5\r\n\"Eve\",40,4,4\r\n"
+               "\"Lee, Ann\",40,4,4\r\n\"Fay\",40,4,5\r\n\"Gus\",30,0,0\r\n\"Hal\",20,10,0\r\n\"Ivy\",12,6,30\r\n");
     QTest::newRow("no file yet: created with ten records")
         << QString() << QByteArray("\"Lee, Ann\",40,4,4\r\n") + EmptyRow.repeated(9);
 }
@@ -329,8 +335,11 @@ void tst_ScoreFile::saveFailure_data()
     QTest::addColumn<bool>("blockerIsDirectory");
 
     // Both fail for root too, unlike a read-only directory.
+    // One row a line: clang-format would break between every two string literals.
+    // clang-format off
     QTest::newRow("target is a directory") << "scores.txt" << "scores.txt" << true;
     QTest::newRow("parent is a plain file") << "plain/scores.txt" << "plain" << false;
+    // clang-format on
 }
 
 void tst_ScoreFile::saveFailure()

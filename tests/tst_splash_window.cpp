@@ -167,7 +167,8 @@ void tst_SplashWindow::givesWayOnTheTenthTick()
     QVERIFY(windows.first()->isVisible());
     QCOMPARE(windows.first()->findChild<QLabel *>(QStringLiteral("Lbl_minutes"))->text(), QStringLiteral("00"));
     QCOMPARE(windows.first()->findChild<QLabel *>(QStringLiteral("Lbl_seconds"))->text(), QStringLiteral("00"));
-    QCOMPARE(windows.first()->findChild<QPushButton *>(QStringLiteral("Cmd_nextcard"))->text(), QStringLiteral("Begin"));
+    QCOMPARE(windows.first()->findChild<QPushButton *>(QStringLiteral("Cmd_nextcard"))->text(),
+             QStringLiteral("Begin"));
     QCOMPARE(m_controller->deck().DeckPosition, qint16(0));
     DeckArray sorted = m_controller->deck().DeckOrder;
     std::sort(sorted.begin(), sorted.end());
@@ -198,13 +199,14 @@ void tst_SplashWindow::characterKeyOrClickGivesWayAtOnce_data()
     const Qt::KeyboardModifiers none = Qt::NoModifier;
     QTest::newRow("letter after three ticks") << 3 << Input::Key << int(Qt::Key_A) << none << "a";
     QTest::newRow("digit") << 0 << Input::Key << int(Qt::Key_7) << none << "7";
-    QTest::newRow("shifted letter") << 5 << Input::Key << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Q";
+    QTest::newRow("shifted letter") << 5 << Input::Key << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                    << "Q";
     QTest::newRow("space bar") << 1 << Input::Key << int(Qt::Key_Space) << none << " ";
     QTest::newRow("Enter") << 2 << Input::Key << int(Qt::Key_Return) << none << "\r";
     QTest::newRow("Escape") << 9 << Input::Key << int(Qt::Key_Escape) << none << "\x1b";
     QTest::newRow("Backspace") << 4 << Input::Key << int(Qt::Key_Backspace) << none << "\b";
-    QTest::newRow("Ctrl+C, a control character") << 6 << Input::Key << int(Qt::Key_C)
-                                                  << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x03";
+    QTest::newRow("Ctrl+C, a control character")
+        << 6 << Input::Key << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x03";
     QTest::newRow("click before the first tick") << 0 << Input::Click << 0 << none << QString();
     QTest::newRow("click after eight ticks") << 8 << Input::Click << 0 << none << QString();
 }
@@ -286,7 +288,8 @@ void tst_SplashWindow::keyAndTickTogetherShowOneWindow()
     ticks(splash, 9);
 
     auto postKey = [&] {
-        QCoreApplication::postEvent(splash, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+        QCoreApplication::postEvent(splash,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     };
     auto postTick = [&] { QMetaObject::invokeMethod(splash, &SplashWindow::tick, Qt::QueuedConnection); };
     if (keyFirst) {

@@ -26,8 +26,7 @@ QFont labelFont(qreal pointSize, bool bold)
     return font;
 }
 
-QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips,
-                 qreal pointSize, bool bold)
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips, qreal pointSize, bool bold)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -41,9 +40,8 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
 
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)
 {
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                           | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint);
+    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     if (clientSize.isValid())
         window->setFixedSize(clientSize);
     if (withIcon)

@@ -25,8 +25,8 @@ QRect twipsRect(int left, int top, int width, int height);
 QFont labelFont(qreal pointSize, bool bold = false);
 
 /// A label placed at a twips rectangle, with its object name, text and font.
-QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips,
-                 qreal pointSize, bool bold = false);
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips, qreal pointSize,
+                 bool bold = false);
 
 /// Fixed border, close box only, the program's icon and, when valid, a fixed client size in pixels.
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = true);

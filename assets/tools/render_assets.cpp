@@ -30,27 +30,29 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 constexpr QSize kFaceSize(250, 363);
 constexpr QSize kThumbSize(62, 90);
-constexpr int kThumbOversample = 4;  // thumbnails are box-filtered from 4x
+constexpr int kThumbOversample = 4; // thumbnails are box-filtered from 4x
 constexpr int kJpegQuality = 90;
 constexpr QSize kIconSize(256, 256);
 constexpr int kSmallIcon = 32;
 constexpr QSize kSplashSize(800, 533);
-constexpr int kSplashVisibleRows = 527;  // the bottom rows are hidden on screen
+constexpr int kSplashVisibleRows = 527; // the bottom rows are hidden on screen
 
 const char *const kSerifRegular = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf";
 const char *const kSerifItalic = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Italic.otf";
 const char *const kSymbolFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-struct Suit {
-    const char *svgName;  // as in the deck's element ids
-    const char *word;     // as in the face file names
-    const char *letter;   // as in the thumbnail file names
+struct Suit
+{
+    const char *svgName; // as in the deck's element ids
+    const char *word;    // as in the face file names
+    const char *letter;  // as in the thumbnail file names
 };
 
 constexpr Suit kSuits[] = {
@@ -60,19 +62,19 @@ constexpr Suit kSuits[] = {
     {"diamond", "diamonds", "D"},
 };
 
-struct Rank {
+struct Rank
+{
     const char *svgName;
     const char *word;
     const char *label;
-    bool court;  // jack, queen and king files carry a trailing "2"
+    bool court; // jack, queen and king files carry a trailing "2"
 };
 
 constexpr Rank kRanks[] = {
-    {"1", "ace", "A", false},      {"2", "2", "2", false},   {"3", "3", "3", false},
-    {"4", "4", "4", false},        {"5", "5", "5", false},   {"6", "6", "6", false},
-    {"7", "7", "7", false},        {"8", "8", "8", false},   {"9", "9", "9", false},
-    {"10", "10", "10", false},     {"jack", "jack", "J", true},
-    {"queen", "queen", "Q", true}, {"king", "king", "K", true},
+    {"1", "ace", "A", false},    {"2", "2", "2", false},    {"3", "3", "3", false},      {"4", "4", "4", false},
+    {"5", "5", "5", false},      {"6", "6", "6", false},    {"7", "7", "7", false},      {"8", "8", "8", false},
+    {"9", "9", "9", false},      {"10", "10", "10", false}, {"jack", "jack", "J", true}, {"queen", "queen", "Q", true},
+    {"king", "king", "K", true},
 };
 
 [[noreturn]] void fail(const QString &message)
@@ -89,8 +91,7 @@ QString elementId(const Rank &rank, const Suit &suit)
 QString faceFileName(const Rank &rank, const Suit &suit)
 {
     return QStringLiteral("%1_of_%2%3.jpg")
-        .arg(QLatin1String(rank.word), QLatin1String(suit.word),
-             rank.court ? QStringLiteral("2") : QString());
+        .arg(QLatin1String(rank.word), QLatin1String(suit.word), rank.court ? QStringLiteral("2") : QString());
 }
 
 QString thumbFileName(const Rank &rank, const Suit &suit)
@@ -115,7 +116,8 @@ void prepare(QPainter &painter)
 class Deck
 {
 public:
-    explicit Deck(const QString &path) : m_renderer(path)
+    explicit Deck(const QString &path)
+        : m_renderer(path)
     {
         if (!m_renderer.isValid())
             fail(QStringLiteral("cannot read the deck %1").arg(path));
@@ -223,25 +225,26 @@ QImage shadowOf(const QImage &layer, int radius)
 
 // A card laid on a picture: the card's box is `rect`, given relative to
 // `pivot`, turned by `degrees` (clockwise) about that pivot.
-struct Placement {
+struct Placement
+{
     QString id;
     QPointF pivot;
     qreal degrees;
-    QRectF rect;  // relative to the pivot before turning
+    QRectF rect; // relative to the pivot before turning
 };
 
-struct CardStyle {
+struct CardStyle
+{
     qreal shadowOpacity;
     QPointF shadowOffset;
     int shadowRadius;
-    qreal outline;  // extra edge drawn over the deck's own hairline; 0 for none
+    qreal outline; // extra edge drawn over the deck's own hairline; 0 for none
 };
 
 // The deck's cards have corners of radius 8.68 on a box 202.48 wide.
 constexpr qreal kCornerRatio = 8.676 / 202.48;
 
-void paintCards(QPainter &painter, const Deck &deck, const std::vector<Placement> &cards,
-                const CardStyle &style)
+void paintCards(QPainter &painter, const Deck &deck, const std::vector<Placement> &cards, const CardStyle &style)
 {
     const QSize size(painter.device()->width(), painter.device()->height());
     QImage silhouettes = blankImage(size);
@@ -270,8 +273,7 @@ void paintCards(QPainter &painter, const Deck &deck, const std::vector<Placement
             const qreal radius = card.rect.width() * kCornerRatio;
             painter.setPen(QPen(QColor(0x4a, 0x4a, 0x4a), style.outline));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(card.rect.adjusted(inset, inset, -inset, -inset), radius,
-                                    radius);
+            painter.drawRoundedRect(card.rect.adjusted(inset, inset, -inset, -inset), radius, radius);
         }
         painter.restore();
     }
@@ -317,11 +319,13 @@ void checkDeck(const Deck &deck)
     const QSizeF reference = deck.box(QStringLiteral("spade_1")).size();
     auto check = [&](const QString &id) {
         const QSizeF size = deck.box(id).size();
-        if (std::abs(size.width() - reference.width()) > 0.01
-            || std::abs(size.height() - reference.height()) > 0.01)
+        if (std::abs(size.width() - reference.width()) > 0.01 || std::abs(size.height() - reference.height()) > 0.01)
             fail(QStringLiteral("%1 is %2 x %3, the others %4 x %5")
-                     .arg(id).arg(size.width()).arg(size.height())
-                     .arg(reference.width()).arg(reference.height()));
+                     .arg(id)
+                     .arg(size.width())
+                     .arg(size.height())
+                     .arg(reference.width())
+                     .arg(reference.height()));
     };
     for (const Suit &suit : kSuits)
         for (const Rank &rank : kRanks)
@@ -331,22 +335,22 @@ void checkDeck(const Deck &deck)
     const qreal ourRatio = qreal(kFaceSize.height()) / kFaceSize.width();
     std::printf("deck card box %.2f x %.2f (height/width %.3f); faces %d x %d (%.3f): "
                 "widened by %.1f%%\n",
-                reference.width(), reference.height(), deckRatio, kFaceSize.width(),
-                kFaceSize.height(), ourRatio, (deckRatio / ourRatio - 1) * 100);
+                reference.width(), reference.height(), deckRatio, kFaceSize.width(), kFaceSize.height(), ourRatio,
+                (deckRatio / ourRatio - 1) * 100);
 }
 
 void writeFaces(const Deck &deck, const QDir &dir)
 {
     for (const Suit &suit : kSuits)
         for (const Rank &rank : kRanks)
-            save(onWhite(deck.render(elementId(rank, suit), kFaceSize)),
-                 dir.filePath(faceFileName(rank, suit)), "jpg", kJpegQuality);
+            save(onWhite(deck.render(elementId(rank, suit), kFaceSize)), dir.filePath(faceFileName(rank, suit)), "jpg",
+                 kJpegQuality);
 }
 
 void writeBack(const Deck &deck, const QDir &dir)
 {
-    const QImage grey = onWhite(deck.render(QStringLiteral("back"), kFaceSize))
-                            .convertToFormat(QImage::Format_Grayscale8);
+    const QImage grey =
+        onWhite(deck.render(QStringLiteral("back"), kFaceSize)).convertToFormat(QImage::Format_Grayscale8);
     save(grey, dir.filePath(QStringLiteral("card_back.png")), "png");
 }
 
@@ -356,8 +360,7 @@ void writeThumbs(const Deck &deck, const QDir &dir)
     for (const Suit &suit : kSuits)
         for (const Rank &rank : kRanks) {
             const QImage thumb = deck.render(elementId(rank, suit), big)
-                                     .scaled(kThumbSize, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation);
+                                     .scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             save(thumb, dir.filePath(thumbFileName(rank, suit)), "png");
         }
 }
@@ -426,8 +429,7 @@ void paintFelt(QImage &image)
             state ^= state << 5;
             const int grain = int(state % 7) - 3;
             const QRgb c = line[x];
-            line[x] = qRgb(std::clamp(qRed(c) + grain, 0, 255),
-                           std::clamp(qGreen(c) + grain, 0, 255),
+            line[x] = qRgb(std::clamp(qRed(c) + grain, 0, 255), std::clamp(qGreen(c) + grain, 0, 255),
                            std::clamp(qBlue(c) + grain, 0, 255));
         }
     }
@@ -444,11 +446,12 @@ void writeSplash(const Deck &deck, const QDir &dir)
 
     // A royal flush fanned on the right.
     const QSizeF card = cardSizeForHeight(212);
-    const qreal reach = 292;  // pivot to the top edge of each card
+    const qreal reach = 292; // pivot to the top edge of each card
     const QRectF rect(-card.width() / 2, -reach, card.width(), card.height());
     const QPointF pivot(590, 448);
     const char *const flush[] = {"heart_10", "heart_jack", "heart_queen", "heart_king", "heart_1"};
     std::vector<Placement> cards;
+    cards.reserve(std::size(flush));
     for (int i = 0; i < 5; ++i)
         cards.push_back({QLatin1String(flush[i]), pivot, -22.0 + 11.0 * i, rect});
     const QRectF fan = boundsOf(cards);
@@ -513,8 +516,7 @@ void writeSplash(const Deck &deck, const QDir &dir)
         painter.fillPath(diamond, gold);
     }
 
-    auto centredText = [&](const QFont &font, const QString &text, qreal baseline,
-                           const QColor &colour) {
+    auto centredText = [&](const QFont &font, const QString &text, qreal baseline, const QColor &colour) {
         QPainterPath path;
         path.addText(0, 0, font, text);
         path.translate(centre - path.boundingRect().center().x(), baseline);
@@ -525,8 +527,8 @@ void writeSplash(const Deck &deck, const QDir &dir)
     // The four suits, small, as a closing ornament.
     {
         const QFont font = fontOf(symbols, 19);
-        const QString suits[] = {QStringLiteral("\u2660"), QStringLiteral("\u2665"),
-                                 QStringLiteral("\u2666"), QStringLiteral("\u2663")};
+        const QString suits[] = {QStringLiteral("\u2660"), QStringLiteral("\u2665"), QStringLiteral("\u2666"),
+                                 QStringLiteral("\u2663")};
         const QColor red(0xe2, 0x6a, 0x5c);
         const qreal step = 30;
         for (int i = 0; i < 4; ++i) {
@@ -539,8 +541,7 @@ void writeSplash(const Deck &deck, const QDir &dir)
     }
     painter.end();
 
-    save(splash.convertToFormat(QImage::Format_RGB888), dir.filePath(QStringLiteral("splash.bmp")),
-         "bmp");
+    save(splash.convertToFormat(QImage::Format_RGB888), dir.filePath(QStringLiteral("splash.bmp")), "bmp");
 }
 
 QDir makeDir(const QString &path)
@@ -550,7 +551,7 @@ QDir makeDir(const QString &path)
     return QDir(path);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char **argv)
 {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int Resolution = 300;                  // dots per inch of the PDF's device
+constexpr int Resolution = 300; // dots per inch of the PDF's device
 constexpr qreal MarginMm = 20.0;
 
 // Lengths in px are CSS pixels (1/96 inch); the layout scales them to the device.
@@ -63,8 +63,7 @@ void drawFooter(QPainter &painter, const QRectF &area, const QString &title, int
     painter.setPen(QColor(0x5a, 0x65, 0x70));
     const QRectF text = area.adjusted(0, area.height() * 0.25, 0, 0);
     painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, title);
-    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
     painter.restore();
 }
 
@@ -90,8 +89,7 @@ int main(int argc, char *argv[])
     QPdfWriter writer(outputPath);
     writer.setResolution(Resolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm),
-                                     QPageLayout::Millimeter));
+                                     QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
     writer.setCreator(QStringLiteral("Zelvara make_help_pdf"));
 
     QTextDocument document;
@@ -106,7 +104,7 @@ int main(int argc, char *argv[])
 
     // The page's printable area, less a band at the bottom for the footer.
     const QRectF body(0, 0, writer.width(), writer.height());
-    const qreal footerHeight = Resolution * 0.35;        // about 9 mm
+    const qreal footerHeight = Resolution * 0.35; // about 9 mm
     const QSizeF textPage(body.width(), body.height() - footerHeight);
     document.setPageSize(textPage);
     const int pages = document.pageCount();

@@ -4,9 +4,9 @@
 // window on screen with the same window or message built here with the expected text.
 
 #include "card_catalogue.h"
+#include "deck_module.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
-#include "deck_module.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,7 +56,7 @@ QRect geometryOf(const QString &id)
     const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QHash<QString, int> values;
     for (const QString &line : shell.split(QLatin1Char('\n'))) {
-        const int eq = line.indexOf(QLatin1Char('='));
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq > 0)
             values.insert(line.left(eq), line.mid(eq + 1).toInt());
     }
@@ -70,8 +70,9 @@ XWindow waitForWindow(qint64 pid, const QString &titlePattern, int timeoutMs = 1
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
-        const QString ids = xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                     QString::number(pid), QStringLiteral("--name"), titlePattern});
+        const QString ids =
+            xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), titlePattern});
         for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QRect geometry = geometryOf(id);
             // xdotool may name the root window too; the program's windows are smaller.
@@ -88,7 +89,8 @@ bool windowGone(const QString &id, int timeoutMs = 5000)
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < timeoutMs) {
-        const QString visible = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".*")});
+        const QString visible = xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral(".*")});
         if (!visible.split(QLatin1Char('\n')).contains(id))
             return true;
         QTest::qWait(50);
@@ -98,7 +100,8 @@ bool windowGone(const QString &id, int timeoutMs = 5000)
 
 QImage grab(const QRect &rect)
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, rect.x(), rect.y(), rect.width(), rect.height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -122,8 +125,8 @@ int difference(const QImage &a, const QImage &b)
 
 void click(const QPoint &point)
 {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()), QString::number(point.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
+             QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
 }
 
 void key(const XWindow &window, const QString &keys)
@@ -252,7 +255,7 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
 
 XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
 {
-    const XWindow recall = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara: Check Cards$"));
+    XWindow recall = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara: Check Cards$"));
     if (recall.id.isEmpty())
         return recall;
     const QPoint origin = recall.geometry.topLeft();
@@ -291,7 +294,8 @@ void tst_EndToEnd::expectMessage(const QString &title, const QString &text)
     QTest::qWait(200);
     const QImage shown = grab(box.geometry);
     QCOMPARE(shown.size(), mine.size());
-    QVERIFY2(difference(shown, mine) <= 8, qPrintable(QStringLiteral("the \"%1\" box does not read \"%2\"").arg(title, text)));
+    QVERIFY2(difference(shown, mine) <= 8,
+             qPrintable(QStringLiteral("the \"%1\" box does not read \"%2\"").arg(title, text)));
     key(box, QStringLiteral("Return"));
     QVERIFY(windowGone(box.id));
 }
@@ -314,8 +318,9 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
 {
     // Installed as a user installs it, into a prefix of its own.
     QTemporaryDir prefix;
-    const QString install = run(QStringLiteral("cmake"), {QStringLiteral("--install"), QStringLiteral(BUILD_DIR),
-                                                          QStringLiteral("--prefix"), prefix.path()}, 60000);
+    const QString install =
+        run(QStringLiteral("cmake"),
+            {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix.path()}, 60000);
     QVERIFY2(install.contains(QLatin1String("zelvara")), qPrintable(install));
     const QString appDir = QFileInfo(prefix.filePath(QStringLiteral("bin/zelvara"))).canonicalPath();
     const QString scores = appDir + QStringLiteral("/scores.txt");
@@ -340,7 +345,8 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
 
     const QByteArray saved = fileBytes(scores);
     QVERIFY2(QRegularExpression(QStringLiteral("^\"Ada\",52,\\d+,\\d+\r\n(\"\",0,0,0\r\n){9}$"))
-                 .match(QString::fromUtf8(saved)).hasMatch(),
+                 .match(QString::fromUtf8(saved))
+                 .hasMatch(),
              saved.constData());
 
     // "Exit" leads to a fresh memorisation window; its menu shows the high scores.
@@ -358,7 +364,8 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     const QImage mine = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
     expected.hide();
     QTest::qWait(200);
-    QVERIFY2(difference(grab(table.geometry), mine) <= 8, "the high scores window does not show the new entry in row 1");
+    QVERIFY2(difference(grab(table.geometry), mine) <= 8,
+             "the high scores window does not show the new entry in row 1");
 
     // File > Exit ends the program.
     chooseMenuItem(fresh, 0, 2);
@@ -371,9 +378,11 @@ void tst_EndToEnd::wrongPickAtSevenLeavesTheTableAlone()
 {
     // A table of ten runs of 7 cards or more: a run of 6 does not enter it.
     QTemporaryDir appDir;
-    for (const QString &name : QDir(QStringLiteral(APP_DIR)).entryList({QStringLiteral("*.jpg"), QStringLiteral("zelvara")}))
+    for (const QString &name :
+         QDir(QStringLiteral(APP_DIR)).entryList({QStringLiteral("*.jpg"), QStringLiteral("zelvara")}))
         QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
-    QFile::setPermissions(appDir.filePath(QStringLiteral("zelvara")), QFile::permissions(QStringLiteral(APP_DIR "/zelvara")));
+    QFile::setPermissions(appDir.filePath(QStringLiteral("zelvara")),
+                          QFile::permissions(QStringLiteral(APP_DIR "/zelvara")));
     QByteArray table;
     for (int i = 0; i < 10; ++i)
         table += "\"Player " + QByteArray::number(i + 1) + "\"," + QByteArray::number(52 - 4 * i) + ",3,0\r\n";

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Static checks of the project's own C++ sources: clang-format (layout, .clang-format),
+# clang-tidy (.clang-tidy) and cppcheck (.cppcheck-suppressions). Installs what is missing
+# with apt-get, configures build-lint/ for the compile databases and generates there the
+# moc output the sources include, and exits non-zero on any finding.
+#
+#   LINT_JOBS      parallel clang-tidy and cppcheck processes (default 2)
+#   LINT_BUILD_DIR build folder of the lint (default build-lint)
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+JOBS=${LINT_JOBS:-2}
+BUILD_DIR=${LINT_BUILD_DIR:-build-lint}
+TOOLS_BUILD_DIR=$BUILD_DIR/assets-tools
+# Everything under these folders is ours; generated files live only in build folders.
+SOURCE_DIRS=(core ui memorise recall scores shell tests bench assets)
+
+# The build's packages (scripts/setup.sh), the three tools, Clang for the fuzz target and
+# Qt SVG for the stand-alone asset tool, so that every source is in a compile database.
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev xvfb xauth xdotool
+    clang-format clang-tidy cppcheck clang qt6-svg-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update -qq || exit 1
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" || exit 1
+fi
+
+# The configuration files are written for the clang tools of Debian 12, version 14.
+CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)
+CLANG_TIDY=$(command -v clang-tidy-14 || command -v clang-tidy)
+CLANGXX=$(command -v clang++-14 || command -v clang++)
+
+# Clang compiles, so that the fuzz target is configured too; the benchmarks, when their
+# folder is there. Only the moc output is built, not the program.
+echo "lint: configuring $BUILD_DIR"
+mkdir -p "$BUILD_DIR"
+CONFIGURE_LOG=$BUILD_DIR/configure.log
+options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER="$CLANGXX")
+[ -f bench/CMakeLists.txt ] && bench=ON || bench=OFF
+cmake -S . -B "$BUILD_DIR" -G Ninja "${options[@]}" -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON -DZELVARA_FUZZ=ON \
+    -DZELVARA_BUILD_BENCH=$bench >"$CONFIGURE_LOG" 2>&1 \
+    && cmake --build "$BUILD_DIR" --target autogen >>"$CONFIGURE_LOG" 2>&1 \
+    && cmake -S assets/tools -B "$TOOLS_BUILD_DIR" -G Ninja "${options[@]}" >>"$CONFIGURE_LOG" 2>&1
+if [ $? -ne 0 ]; then
+    cat "$CONFIGURE_LOG"
+    echo "lint: FAILED: cmake could not configure $BUILD_DIR"
+    exit 1
+fi
+
+LOGS=$(mktemp -d)
+trap 'rm -rf "$LOGS"' EXIT
+failed=()
+
+# (a) Layout.
+mapfile -t sources < <(find "${SOURCE_DIRS[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.h.in' \) 2>/dev/null | sort)
+echo "lint: clang-format on ${#sources[@]} files"
+format_findings=0
+for f in "${sources[@]}"; do
+    # A configured header is formatted as the header it becomes.
+    if ! "$CLANG_FORMAT" --dry-run --Werror --assume-filename="${f%.in}" <"$f" >"$LOGS/format" 2>&1; then
+        sed "s|^${f%.in}:|$f:|" "$LOGS/format"
+        format_findings=$((format_findings + $(grep -c ': error:' "$LOGS/format")))
+    fi
+done
+[ "$format_findings" -eq 0 ] || failed+=("clang-format: $format_findings findings (clang-format -i FILE fixes them)")
+
+# (b) clang-tidy over every source of ours in the compile databases, as "database file"
+# lines; moc and rcc output is not ours.
+mapfile -t units < <(python3 - "$BUILD_DIR" "$TOOLS_BUILD_DIR" <<'EOF'
+import json, os, sys
+root = os.path.realpath(os.getcwd()) + "/"
+build = os.path.realpath(sys.argv[1]) + "/"
+for database in sys.argv[1:]:
+    for entry in json.load(open(os.path.join(database, "compile_commands.json"))):
+        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        if path.startswith(root) and not path.startswith(build):
+            print(database, path[len(root):])
+EOF
+)
+echo "lint: clang-tidy on ${#units[@]} files, $JOBS at a time"
+tidy_one() {
+    local log="$LOGS/tidy/${2//\//_}.log"
+    "$CLANG_TIDY" -p "$1" --quiet "$2" >"$log" 2>&1 || echo "$2" >>"$LOGS/tidy-failed"
+}
+export -f tidy_one
+export LOGS CLANG_TIDY
+mkdir -p "$LOGS/tidy"
+printf '%s\n' "${units[@]}" | xargs -r -L 1 -P "$JOBS" bash -c 'tidy_one "$1" "$2"' _
+if [ -s "$LOGS/tidy-failed" ]; then
+    # The same finding in a header is reported once for every file that includes it.
+    cat "$LOGS"/tidy/*.log | grep -v -E '^[0-9]+ warnings? generated\.$'
+    tidy_findings=$(cat "$LOGS"/tidy/*.log | grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' | sort -u | wc -l)
+    failed+=("clang-tidy: $tidy_findings findings in $(wc -l <"$LOGS/tidy-failed") files")
+fi
+
+# (c) cppcheck. It reads the Qt headers through its qt library, not from disk, so it is told
+# the moc output revision that the .moc files included by the tests check for; without it,
+# it would skip those files.
+moc_revision=$(grep -rhoE -m1 'Meta Object Compiler version [0-9]+' "$BUILD_DIR" --include='*.moc' \
+    | head -n 1 | grep -oE '[0-9]+$')
+if [ -z "$moc_revision" ]; then
+    echo "lint: FAILED: no moc output found in $BUILD_DIR"
+    exit 1
+fi
+echo "lint: cppcheck"
+cppcheck_findings=0
+for database in "$BUILD_DIR" "$TOOLS_BUILD_DIR"; do
+    mkdir -p "$database/cppcheck"
+    if ! cppcheck --quiet --error-exitcode=1 -j "$JOBS" --std=c++20 --library=qt \
+        --enable=warning,style,performance,portability --inline-suppr \
+        --suppressions-list=.cppcheck-suppressions \
+        --project="$database/compile_commands.json" -i "$BUILD_DIR" \
+        --cppcheck-build-dir="$database/cppcheck" \
+        -DQ_MOC_OUTPUT_REVISION="$moc_revision" \
+        --template='{file}:{line}:{column}: {severity}: {message} [{id}]' 2>"$LOGS/cppcheck"; then
+        cat "$LOGS/cppcheck"
+        found=$(grep -cE '^[^ ]+:[0-9]+:[0-9]+: ' "$LOGS/cppcheck")
+        # A run that failed without a finding (a bad suppression, say) counts as one.
+        cppcheck_findings=$((cppcheck_findings + (found > 0 ? found : 1)))
+    fi
+done
+[ "$cppcheck_findings" -eq 0 ] || failed+=("cppcheck: $cppcheck_findings findings")
+
+if [ ${#failed[@]} -gt 0 ]; then
+    for f in "${failed[@]}"; do
+        echo "lint: FAILED: $f"
+    done
+    exit 1
+fi
+echo "lint: 0 findings"
