@@ -180,9 +180,9 @@ void settle()
 /// When the parts of a click happened, in ns from the release.
 struct ClickTimes
 {
-    qint64 handlerStart = 0;  ///< the button emits released(), then clicked()
-    qint64 handlerEnd = 0;    ///< every clicked() handler has returned
-    qint64 painted = 0;       ///< the label has been painted and flushed
+    qint64 handlerStart = 0; ///< the button emits released(), then clicked()
+    qint64 handlerEnd = 0;   ///< every clicked() handler has returned
+    qint64 painted = 0;      ///< the label has been painted and flushed
 };
 
 /// A click on a button as a user makes it: the press is not timed (it only shows the
@@ -194,10 +194,10 @@ ClickTimes timedClick(QPushButton *button, QLabel *label)
     QElapsedTimer timer;
     ClickTimes times;
     // Connected after the window's own handler, so this one runs last.
-    const auto released = QObject::connect(button, &QAbstractButton::released,
-                                           [&] { times.handlerStart = timer.nsecsElapsed(); });
-    const auto clicked = QObject::connect(button, &QAbstractButton::clicked,
-                                          [&] { times.handlerEnd = timer.nsecsElapsed(); });
+    const auto released =
+        QObject::connect(button, &QAbstractButton::released, [&] { times.handlerStart = timer.nsecsElapsed(); });
+    const auto clicked =
+        QObject::connect(button, &QAbstractButton::clicked, [&] { times.handlerEnd = timer.nsecsElapsed(); });
     timer.start();
     QTest::mouseRelease(button, Qt::LeftButton);
     label->repaint();
@@ -213,9 +213,9 @@ void benchDeals(Results &results, int windows)
 {
     DeckModule deck;
     deck.setRandomSource(seeded(2024));
-    Samples handler;  // the deal's own work, picture decoding included
-    Samples dealt;    // from the release until the card label is painted and flushed
-    Samples decode;   // QImage loading the same file, nothing else
+    Samples handler; // the deal's own work, picture decoding included
+    Samples dealt;   // from the release until the card label is painted and flushed
+    Samples decode;  // QImage loading the same file, nothing else
     QSize mainSize;
     for (int w = 0; w < windows; ++w) {
         MemoriseWindow window(deck, AppDir);

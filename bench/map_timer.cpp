@@ -38,17 +38,17 @@ double nowMs()
 
 xcb_atom_t atom(xcb_connection_t *c, const char *name)
 {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)>
+        reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr), &std::free);
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 /// The _NET_WM_PID of a window, or -1 when it has none.
 long windowPid(xcb_connection_t *c, xcb_window_t window, xcb_atom_t pidAtom)
 {
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
-        &std::free);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>
+        reply(xcb_get_property_reply(c, xcb_get_property(c, 0, window, pidAtom, XCB_ATOM_CARDINAL, 0, 1), nullptr),
+              &std::free);
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
         return -1;
     return long(*static_cast<uint32_t *>(xcb_get_property_value(reply.get())));

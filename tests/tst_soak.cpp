@@ -118,8 +118,8 @@ struct Figures
 {
     int widgets = 0;
     int topLevels = 0;
-    int treeObjects = 0;  ///< QObjects in the trees of the top-level widgets, the application and the controller
-    int timers = 0;       ///< QTimers in those trees
+    int treeObjects = 0; ///< QObjects in the trees of the top-level widgets, the application and the controller
+    int timers = 0;      ///< QTimers in those trees
     qint64 liveObjects = 0;
     int fds = 0;
 };
@@ -146,7 +146,12 @@ QString describe(const Figures &f)
 {
     return QStringLiteral("widgets %1, top-level widgets %2, objects in window trees %3, timers %4, "
                           "live QObjects %5 (counted from the start), open fds %6")
-        .arg(f.widgets).arg(f.topLevels).arg(f.treeObjects).arg(f.timers).arg(f.liveObjects).arg(f.fds);
+        .arg(f.widgets)
+        .arg(f.topLevels)
+        .arg(f.treeObjects)
+        .arg(f.timers)
+        .arg(f.liveObjects)
+        .arg(f.fds);
 }
 
 struct Score
@@ -313,7 +318,8 @@ void tst_Soak::manyRunsLeaveNothingBehind()
     for (int row = 1; row < table.size(); ++row)
         QVERIFY2(!better(table[row], table[row - 1]), qPrintable(text));
     QList<Score> best;
-    std::copy_if(m_scores.cbegin(), m_scores.cend(), std::back_inserter(best), [](const Score &s) { return s.cards > 0; });
+    std::copy_if(m_scores.cbegin(), m_scores.cend(), std::back_inserter(best),
+                 [](const Score &s) { return s.cards > 0; });
     std::stable_sort(best.begin(), best.end(), better);
     QVERIFY(best.size() >= 10);
     QCOMPARE(table, best.first(10));
