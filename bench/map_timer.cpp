@@ -19,13 +19,11 @@
 #include <memory>
 #include <string>
 
+#include <csignal>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 

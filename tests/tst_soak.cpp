@@ -57,8 +57,9 @@ bool install()
 {
     if (qtHookData[HookDataSize] <= RemoveQObject)
         return false;
-    previousAdd = reinterpret_cast<Callback>(qtHookData[AddQObject]);
-    previousRemove = reinterpret_cast<Callback>(qtHookData[RemoveQObject]);
+    // Qt's hook table keeps its callbacks as integers: the casts are its interface.
+    previousAdd = reinterpret_cast<Callback>(qtHookData[AddQObject]);       // NOLINT(performance-no-int-to-ptr)
+    previousRemove = reinterpret_cast<Callback>(qtHookData[RemoveQObject]); // NOLINT(performance-no-int-to-ptr)
     qtHookData[AddQObject] = reinterpret_cast<quintptr>(&added);
     qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(&removed);
     return true;
