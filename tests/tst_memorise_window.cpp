@@ -98,6 +98,7 @@ private Q_SLOTS:
     void clockStopsAtSixtyMinutes();
     void restart_data();
     void restart();
+    void otherWindowsLeaveTheRunAlone();
     void missingPictureStopsWithAnError();
     void childMissingPicture();
 
@@ -310,6 +311,27 @@ void tst_MemoriseWindow::restart()
     QVERIFY(timerOf(after)->isActive());
     after->tick();
     QCOMPARE(clock(after), QStringLiteral("00:01"));
+}
+
+void tst_MemoriseWindow::otherWindowsLeaveTheRunAlone()
+{
+    // High scores and About open beside the memorisation window: the clock goes on and the
+    // card on show stays.
+    auto controller = startController(8);
+    MemoriseWindow *window = controller->mainWindow();
+    deal(window, 3);
+    tick(window, 4);
+    const QImage before = shownCard(window);
+    window->findChild<QAction *>(QStringLiteral("mnuShowHighScores"))->trigger();
+    window->findChild<QAction *>(QStringLiteral("MenuAbout"))->trigger();
+    QVERIFY(controller->highScoresWindow() && controller->highScoresWindow()->isVisible());
+    QVERIFY(controller->aboutBox() && controller->aboutBox()->isVisible());
+    QCOMPARE(controller->mainWindow(), window);
+    QVERIFY(timerOf(window)->isActive());
+    window->tick();
+    QCOMPARE(clock(window), QStringLiteral("00:05"));
+    QCOMPARE(shownCard(window), before);
+    QCOMPARE(controller->deck().DeckPosition, qint16(3));
 }
 
 void tst_MemoriseWindow::missingPictureStopsWithAnError()
