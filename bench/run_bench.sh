@@ -17,17 +17,7 @@ OUT=${OUT:-bench/results.md}
 
 # --- what the build and the measurements need -------------------------------------------
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev xvfb xauth xdotool x11-utils time)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/need_packages.sh "${packages[@]}"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARA_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window map_timer

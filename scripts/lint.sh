@@ -19,17 +19,7 @@ SOURCE_DIRS=(core ui memorise recall scores shell tests bench assets)
 # Qt SVG for the stand-alone asset tool, so that every source is in a compile database.
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev xvfb xauth xdotool
     clang-format clang-tidy cppcheck clang qt6-svg-dev)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-    $SUDO apt-get update -qq || exit 1
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" || exit 1
-fi
+bash scripts/need_packages.sh "${packages[@]}" || exit 1
 
 # The configuration files are written for the clang tools of Debian 12, version 14.
 CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)

@@ -3,6 +3,7 @@
 #include "memorise_window.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
+#include "test_support.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -21,15 +22,6 @@ QString spokenName(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
-}
-
-template<typename T>
-T *child(QWidget *window, const QString &name)
-{
-    auto *widget = window->findChild<T *>(name);
-    if (!widget)
-        qFatal("no child %s", qPrintable(name));
-    return widget;
 }
 
 } // namespace
@@ -52,8 +44,7 @@ private:
 void tst_Accessibility::init()
 {
     m_deck = DeckModule();
-    auto engine = std::make_shared<std::mt19937>(11);
-    m_deck.setRandomSource([engine] { return quint32((*engine)()); });
+    m_deck.setRandomSource(seeded(11));
 }
 
 void tst_Accessibility::cardPictureSaysWhatItShows()

@@ -1,5 +1,6 @@
 #include "deck_module.h"
 #include "deck_shuffle.h"
+#include "test_support.h"
 
 #include <QTest>
 
@@ -7,12 +8,6 @@
 #include <random>
 
 namespace {
-
-RandomSource seeded(quint32 seed)
-{
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine] { return quint32((*engine)()); };
-}
 
 bool isPermutation(const DeckArray &deck)
 {

@@ -3,6 +3,7 @@
 #include "deck_module.h"
 #include "error_box.h"
 #include "memorise_window.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,24 +21,9 @@
 
 namespace {
 
-RandomSource seeded(quint32 seed)
-{
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine] { return quint32((*engine)()); };
-}
-
 QImage rgb(const QImage &image)
 {
     return image.convertToFormat(QImage::Format_RGB32);
-}
-
-template<typename T>
-T *child(QWidget *window, const char *name)
-{
-    auto *widget = window->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
 }
 
 QString text(QWidget *window, const char *label)

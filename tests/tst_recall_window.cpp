@@ -3,6 +3,7 @@
 #include "deck_module.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QDir>
@@ -18,21 +19,6 @@
 #include <random>
 
 namespace {
-
-RandomSource seeded(quint32 seed)
-{
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine] { return quint32((*engine)()); };
-}
-
-template<typename T>
-T *child(QWidget *window, const QString &name)
-{
-    auto *widget = window->findChild<T *>(name);
-    if (!widget)
-        qFatal("no child %s", qPrintable(name));
-    return widget;
-}
 
 QString text(QWidget *window, const char *label)
 {

@@ -7,6 +7,7 @@
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "modal_answerer.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QDir>
@@ -71,21 +72,6 @@ void uninstall()
     qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(previousRemove);
 }
 } // namespace LiveObjects
-
-RandomSource seeded(quint32 seed)
-{
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine] { return quint32((*engine)()); };
-}
-
-template<typename T>
-T *child(QWidget *window, const QString &name)
-{
-    auto *widget = window->findChild<T *>(name);
-    if (!widget)
-        qFatal("no child %s", qPrintable(name));
-    return widget;
-}
 
 void click(QWidget *window, const char *button)
 {
