@@ -3,8 +3,8 @@
 
 #include "deck_shuffle.h"
 
-#include <QString>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 #include <random>
