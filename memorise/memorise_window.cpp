@@ -11,7 +11,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -89,25 +88,16 @@ void MemoriseWindow::buildControls()
     addLabel(client, "Label_divider", QStringLiteral(":"), twipsRect(4870, 60, 72, 312), 13.8);
     m_seconds = addLabel(client, "Lbl_seconds", QStringLiteral("00"), twipsRect(5004, 60, 492, 492), 18);
 
-    m_card = new QLabel(client);
-    m_card->setObjectName(QStringLiteral("Card_Image"));
-    m_card->setGeometry(twipsRect(1410, 1080, 3000, 4356));
-    m_card->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_card->setPixmap(QPixmap(QStringLiteral(":/zelvara/card_back.png")));
-    m_card->setAccessibleName(QStringLiteral("Card back"));
+    m_card = addCardPicture(client, "Card_Image", twipsRect(1410, 1080, 3000, 4356));
 
     addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), twipsRect(2064, 5580, 1272, 312), 13.8);
     m_position = addLabel(client, "Lbl_deckposition", QString(), twipsRect(3264, 5580, 492, 312), 13.8);
     m_position->setAccessibleName(QStringLiteral("Card number"));
 
-    m_deal = new QPushButton(QStringLiteral("Begin"), client);
-    m_deal->setObjectName(QStringLiteral("Cmd_nextcard"));
-    m_deal->setGeometry(twipsRect(1434, 6120, 1152, 552));
+    m_deal = addButton(client, "Cmd_nextcard", QStringLiteral("Begin"), twipsRect(1434, 6120, 1152, 552));
     connect(m_deal, &QPushButton::clicked, this, &MemoriseWindow::onDeal);
 
-    m_check = new QPushButton(QStringLiteral("Check"), client);
-    m_check->setObjectName(QStringLiteral("Cmd_check"));
-    m_check->setGeometry(twipsRect(3234, 6120, 1152, 552));
+    m_check = addButton(client, "Cmd_check", QStringLiteral("Check"), twipsRect(3234, 6120, 1152, 552));
     m_check->setEnabled(false);
     connect(m_check, &QPushButton::clicked, this, &MemoriseWindow::checkRequested);
 
@@ -129,8 +119,7 @@ void MemoriseWindow::onDeal()
     }
 
     const CardValue card = m_deck.cardAt(m_deck.DeckPosition);
-    m_card->setPixmap(loadCardPicture(m_deck.imagePathOf(card)));
-    m_card->setAccessibleName(CardCatalogue::spokenName(card));
+    showCardPicture(m_card, card, m_deck.imagePathOf(card));
 
     if (m_deck.DeckPosition == CardCatalogue::DeckSize - 1) {
         m_deal->setEnabled(false);

@@ -88,12 +88,7 @@ void RecallWindow::buildControls()
     m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
     m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    m_card = new QLabel(this);
-    m_card->setObjectName(QStringLiteral("Image_card"));
-    m_card->setGeometry(twipsRect(960, 1380, 3000, 4356));
-    m_card->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_card->setPixmap(QPixmap(QStringLiteral(":/zelvara/card_back.png")));
-    m_card->setAccessibleName(QStringLiteral("Card back"));
+    m_card = addCardPicture(this, "Image_card", twipsRect(960, 1380, 3000, 4356));
 
     m_status =
         addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
@@ -101,14 +96,10 @@ void RecallWindow::buildControls()
     m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
     m_position->setAccessibleName(QStringLiteral("Card number"));
 
-    m_check = new QPushButton(QStringLiteral("Check Card"), this);
-    m_check->setObjectName(QStringLiteral("Cmd_check"));
-    m_check->setGeometry(twipsRect(960, 6480, 1032, 432));
+    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(960, 6480, 1032, 432));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
 
-    m_exit = new QPushButton(QStringLiteral("Exit"), this);
-    m_exit->setObjectName(QStringLiteral("Cmd_Exit"));
-    m_exit->setGeometry(twipsRect(2880, 6480, 1032, 432));
+    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(2880, 6480, 1032, 432));
     connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
     setTabOrder(m_options->buttons().constLast(), m_check);
@@ -211,8 +202,7 @@ void RecallWindow::CheckSelectedCard(CardValue card)
 
 void RecallWindow::showCard(CardValue card)
 {
-    m_card->setPixmap(loadCardPicture(m_deck.imagePathOf(card)));
-    m_card->setAccessibleName(CardCatalogue::spokenName(card));
+    showCardPicture(m_card, card, m_deck.imagePathOf(card));
 }
 
 void RecallWindow::RecordHighScore()

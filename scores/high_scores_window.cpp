@@ -83,9 +83,7 @@ void HighScoresWindow::buildControls()
                  Qt::AlignLeft);
     }
 
-    auto *close = new QPushButton(QStringLiteral("Exit"), this);
-    close->setObjectName(QStringLiteral("cmdClose"));
-    close->setGeometry(twipsRect(3228, 6180, 1452, 432));
+    QPushButton *close = addButton(this, "cmdClose", QStringLiteral("Exit"), twipsRect(3228, 6180, 1452, 432));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     close->setFocus();
 }

@@ -95,9 +95,7 @@ AboutBox::AboutBox(QWidget *parent)
     setTextColour(notice, palette().color(QPalette::Highlight));
     connect(notice, &ClickableLabel::clicked, this, &AboutBox::onNoticeClicked);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    QPushButton *ok = addButton(this, "cmdOK", QStringLiteral("OK"), twipsRect(4245, 2625, 1260, 345));
     // Enter presses the default button; Escape rejects the dialog. Both close it.
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QLabel>
 #include <QPixmap>
 
 QPixmap loadCardPicture(const QString &path)
@@ -14,4 +15,21 @@ QPixmap loadCardPicture(const QString &path)
         fatalError(QStringLiteral("Cannot load the card picture %1: %2.")
                        .arg(QDir::toNativeSeparators(path), reader.errorString()));
     return QPixmap::fromImage(image);
+}
+
+QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setPixmap(QPixmap(QStringLiteral(":/zelvara/card_back.png")));
+    label->setAccessibleName(QStringLiteral("Card back"));
+    return label;
+}
+
+void showCardPicture(QLabel *label, CardValue card, const QString &path)
+{
+    label->setPixmap(loadCardPicture(path));
+    label->setAccessibleName(CardCatalogue::spokenName(card));
 }

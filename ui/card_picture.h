@@ -1,11 +1,22 @@
 #ifndef ZELVARA_CARD_PICTURE_H
 #define ZELVARA_CARD_PICTURE_H
 
+#include "card_catalogue.h"
+
+class QLabel;
 class QPixmap;
+class QRect;
 class QString;
+class QWidget;
 
 /// Loads a card picture from its file; a missing or unreadable file stops the program
 /// with an error that names the file.
 QPixmap loadCardPicture(const QString &path);
+
+/// A picture area at a rectangle in pixels that shows the card back, unscaled from its top left.
+QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry);
+
+/// Shows a card's picture, loaded from its file, and names the card for screen readers.
+void showCardPicture(QLabel *label, CardValue card, const QString &path);
 
 #endif

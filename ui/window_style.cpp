@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -36,6 +37,14 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
     // Texts such as typed names are shown as they are, never as markup.
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &twips)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(twips);
+    return button;
 }
 
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)

@@ -5,6 +5,7 @@
 
 class QFont;
 class QLabel;
+class QPushButton;
 class QRect;
 class QSize;
 class QString;
@@ -27,6 +28,9 @@ QFont labelFont(qreal pointSize, bool bold = false);
 /// A label placed at a twips rectangle, with its object name, text and font.
 QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips, qreal pointSize,
                  bool bold = false);
+
+/// A push button placed at a twips rectangle, with its object name and text.
+QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &twips);
 
 /// Fixed border, close box only, the program's icon and, when valid, a fixed client size in pixels.
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = true);
