@@ -123,6 +123,20 @@ int difference(const QImage &a, const QImage &b)
     return worst;
 }
 
+/// Waits until the screen shows the expected picture in rect; returns the last difference.
+/// A window may be mapped a moment before it is painted, more so in a slow build.
+int waitForPicture(const QRect &rect, const QImage &expected, int tolerance, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int worst = difference(grab(rect), expected);
+    while (worst > tolerance && timer.elapsed() < timeoutMs) {
+        QTest::qWait(50);
+        worst = difference(grab(rect), expected);
+    }
+    return worst;
+}
+
 void click(const QPoint &point)
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
@@ -216,11 +230,18 @@ XWindow tst_EndToEnd::passSplash()
 
 QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
 {
-    // Find the card picture: below the menu bar, whose height the style decides.
-    const QImage shot = grab(main.geometry);
-    for (int top = 0; top < 80 && m_menuBarHeight < 0; ++top) {
-        if (difference(shot.copy(px(1410), top + px(1080), 250, 363), m_back) <= 2)
-            m_menuBarHeight = top;
+    // Find the card picture: below the menu bar, whose height the style decides. The
+    // window may be mapped a moment before it is painted, so look until the back shows.
+    QElapsedTimer painted;
+    painted.start();
+    while (m_menuBarHeight < 0 && painted.elapsed() < 10000) {
+        const QImage shot = grab(main.geometry);
+        for (int top = 0; top < 80 && m_menuBarHeight < 0; ++top) {
+            if (difference(shot.copy(px(1410), top + px(1080), 250, 363), m_back) <= 2)
+                m_menuBarHeight = top;
+        }
+        if (m_menuBarHeight < 0)
+            QTest::qWait(50);
     }
     if (m_menuBarHeight < 0)
         return {};
@@ -273,10 +294,7 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
         if (position == wrongAt || position == cards.size())
             break;
         // The verdict shows the picked card, which is the true one.
-        QElapsedTimer timer;
-        timer.start();
-        while (difference(grab(shownCard), m_cards[card]) > 4 && timer.elapsed() < 5000)
-            QTest::qWait(20);
+        waitForPicture(shownCard, m_cards[card], 4, 5000);
     }
     return recall;
 }
@@ -291,10 +309,9 @@ void tst_EndToEnd::expectMessage(const QString &title, const QString &text)
     QVERIFY(QTest::qWaitForWindowExposed(&expected));
     const QImage mine = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
     expected.hide();
-    QTest::qWait(200);
-    const QImage shown = grab(box.geometry);
-    QCOMPARE(shown.size(), mine.size());
-    QVERIFY2(difference(shown, mine) <= 8,
+    QVERIFY(windowGone(QString::number(expected.winId())));
+    QCOMPARE(box.geometry.size(), mine.size());
+    QVERIFY2(waitForPicture(box.geometry, mine, 8) <= 8,
              qPrintable(QStringLiteral("the \"%1\" box does not read \"%2\"").arg(title, text)));
     key(box, QStringLiteral("Return"));
     QVERIFY(windowGone(box.id));
@@ -342,6 +359,8 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     key(prompt, QStringLiteral("Return"));
     expectMessage(QStringLiteral("Cards Memorized"),
                   QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
+    if (QTest::currentTestFailed())
+        return;
 
     const QByteArray saved = fileBytes(scores);
     QVERIFY2(QRegularExpression(QStringLiteral("^\"Ada\",52,\\d+,\\d+\r\n(\"\",0,0,0\r\n){9}$"))
@@ -363,8 +382,8 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QVERIFY(QTest::qWaitForWindowExposed(&expected));
     const QImage mine = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
     expected.hide();
-    QTest::qWait(200);
-    QVERIFY2(difference(grab(table.geometry), mine) <= 8,
+    QVERIFY(windowGone(QString::number(expected.winId())));
+    QVERIFY2(waitForPicture(table.geometry, mine, 8) <= 8,
              "the high scores window does not show the new entry in row 1");
 
     // File > Exit ends the program.
@@ -401,6 +420,8 @@ void tst_EndToEnd::wrongPickAtSevenLeavesTheTableAlone()
     const XWindow recall = pickCards(dealt, 7);
     QVERIFY(!recall.id.isEmpty());
     expectMessage(QStringLiteral("Cards Memorized"), QStringLiteral("You have memorized 6 cards correctly."));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(waitForWindow(m_program.processId(), QStringLiteral("^High Score$"), 500).id.isEmpty());
     QCOMPARE(fileBytes(scores), table);
 
