@@ -137,6 +137,18 @@ int waitForPicture(const QRect &rect, const QImage &expected, int tolerance, int
     return worst;
 }
 
+/// How a window built here looks on screen; it leaves the screen again before this returns,
+/// so it cannot stand in for the program's window when that is read. Null if it failed to.
+QImage referencePicture(QWidget &reference)
+{
+    reference.show();
+    if (!QTest::qWaitForWindowExposed(&reference))
+        return {};
+    const QImage picture = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    reference.hide();
+    return windowGone(QString::number(reference.winId())) ? picture : QImage();
+}
+
 void click(const QPoint &point)
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
@@ -305,11 +317,8 @@ void tst_EndToEnd::expectMessage(const QString &title, const QString &text)
     QVERIFY2(!box.id.isEmpty(), qPrintable(title));
     // The same message built here, with the expected text, must look the same.
     QMessageBox expected(QMessageBox::Information, title, text, QMessageBox::Ok);
-    expected.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&expected));
-    const QImage mine = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    expected.hide();
-    QVERIFY(windowGone(QString::number(expected.winId())));
+    const QImage mine = referencePicture(expected);
+    QVERIFY2(!mine.isNull(), "the reference window did not show and leave the screen");
     QCOMPARE(box.geometry.size(), mine.size());
     QVERIFY2(waitForPicture(box.geometry, mine, 8) <= 8,
              qPrintable(QStringLiteral("the \"%1\" box does not read \"%2\"").arg(title, text)));
@@ -378,11 +387,8 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     HighScoresWindow expected(appDir);
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_name1"))->text(), QStringLiteral("Ada"));
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_cardsmem1"))->text(), QStringLiteral("52"));
-    expected.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&expected));
-    const QImage mine = expected.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    expected.hide();
-    QVERIFY(windowGone(QString::number(expected.winId())));
+    const QImage mine = referencePicture(expected);
+    QVERIFY2(!mine.isNull(), "the reference window did not show and leave the screen");
     QVERIFY2(waitForPicture(table.geometry, mine, 8) <= 8,
              "the high scores window does not show the new entry in row 1");
 
