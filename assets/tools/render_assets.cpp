@@ -7,6 +7,7 @@
 //   design/card_back.png            the back, 250 x 363, 8-bit greyscale
 //   design/thumbs/<R>_<S>.png       52 thumbnails, 62 x 90
 //   design/icon.png, icon_32.png    program icon, 256 x 256 and 32 x 32
+//   design/icon_<N>.png             the icon at the other sizes desktops use
 //   design/splash.bmp               start-up picture, 800 x 533, 24-bit
 //
 // The output depends only on the deck file and the fonts named below; there
@@ -41,6 +42,7 @@ constexpr int kThumbOversample = 4; // thumbnails are box-filtered from 4x
 constexpr int kJpegQuality = 90;
 constexpr QSize kIconSize(256, 256);
 constexpr int kSmallIcon = 32;
+constexpr int kMenuIconSizes[] = {16, 22, 24, 48, 64, 128}; // the desktop's icon theme sizes
 constexpr QSize kSplashSize(800, 533);
 constexpr int kSplashVisibleRows = 527; // the bottom rows are hidden on screen
 
@@ -388,6 +390,9 @@ void writeIcon(const Deck &deck, const QDir &dir)
     // 256 -> 32 is an exact 8:1 reduction, which the smooth scaler averages.
     save(icon.scaled(kSmallIcon, kSmallIcon, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
          dir.filePath(QStringLiteral("icon_32.png")), "png");
+    for (const int size : kMenuIconSizes)
+        save(icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+             dir.filePath(QStringLiteral("icon_%1.png").arg(size)), "png");
 }
 
 QString loadFont(const char *path)
