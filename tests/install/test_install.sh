@@ -28,7 +28,7 @@ desktop="$prefix/share/applications/zelvara.desktop"
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx "Exec=\"$prefix/bin/zelvara\"" "$desktop" || fail "desktop entry does not start $prefix/bin/zelvara"
 grep -qx "Icon=zelvara" "$desktop" || fail "desktop entry names no icon"
-for size in 32x32 256x256; do
+for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
     [ -f "$prefix/share/icons/hicolor/$size/apps/zelvara.png" ] || fail "no $size icon"
 done
 
