@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
@@ -24,7 +25,7 @@ using namespace WindowStyle;
 RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
     : QWidget(parent)
     , m_deck(deck)
-    , m_scoresPath(appFilePath(appDir, QLatin1String(ScoresFileName)))
+    , m_scores(scoresFile(appDir))
 {
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -149,7 +150,7 @@ void RecallWindow::LoadHighScores()
 {
     // A missing file holds no records; damaged lines and an unreadable file are reported on
     // stderr by the reader, and the run goes on with what could be read.
-    const ScoreFileContents contents = loadScoreFile(m_scoresPath);
+    const ScoreFileContents contents = loadScoreFile(m_scores.pathToRead());
     m_scoresReadError = contents.error;
     m_table.load(contents.records);
 }
@@ -218,7 +219,12 @@ void RecallWindow::RecordHighScore()
         error = QStringLiteral("%1\nThe high scores were not updated.").arg(m_scoresReadError);
         std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
         QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
-    } else if (!saveScoreFile(m_scoresPath, m_table, &error)) {
+        return;
+    }
+    // A user's own table is created, with its folder, by their first entry. A folder that
+    // cannot be made shows as the save's failure.
+    QDir().mkpath(QFileInfo(m_scores.path).absolutePath());
+    if (!saveScoreFile(m_scores.path, m_table, &error)) {
         std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
         QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
     }

@@ -1,6 +1,7 @@
 #ifndef ZELVARA_RECALL_WINDOW_H
 #define ZELVARA_RECALL_WINDOW_H
 
+#include "app_files.h"
 #include "card_catalogue.h"
 #include "high_score_table.h"
 
@@ -46,7 +47,7 @@ private:
     void showCard(CardValue card);
 
     DeckModule &m_deck;
-    QString m_scoresPath;
+    ScoresFile m_scores;
     QString m_scoresReadError;
     HighScoreTable m_table;
     QButtonGroup *m_options = nullptr;
