@@ -2,6 +2,10 @@
 // through the X server (xdotool), what the program shows is read back from the screen.
 // The cards dealt are recognised by their pictures; texts are checked by comparing a
 // window on screen with the same window or message built here with the expected text.
+//
+// With ZELVARA_INSTALLED_COMMAND set (the command of a system-wide install, such as
+// /usr/games/zelvara) the whole run plays that program instead, and its score must land
+// in the user's own table, ~/.local/share/zelvara/scores.txt.
 
 #include "card_catalogue.h"
 #include "deck_module.h"
@@ -193,6 +197,8 @@ private:
     void expectMessage(const QString &title, const QString &text);
     void chooseMenuItem(const XWindow &main, int menu, int downs);
 
+    QString m_installed = qEnvironmentVariable("ZELVARA_INSTALLED_COMMAND");
+    QString m_appDir; // the folder of the program played, with its card pictures
     QList<QImage> m_cards;
     QImage m_back;
     QProcess m_program;
@@ -203,12 +209,13 @@ void tst_EndToEnd::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(!run(QStringLiteral("xdotool"), {QStringLiteral("version")}).isEmpty(), "xdotool is needed");
+    m_appDir = m_installed.isEmpty() ? QStringLiteral(APP_DIR) : QFileInfo(m_installed).canonicalPath();
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
-        m_cards.append(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card))
+        m_cards.append(QImage(m_appDir + QLatin1Char('/') + CardCatalogue::pictureFileName(card))
                            .convertToFormat(QImage::Format_RGB32));
         QVERIFY(!m_cards.constLast().isNull());
     }
-    m_back = QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png")).convertToFormat(QImage::Format_RGB32);
+    m_back = QImage(QStringLiteral(":/zelvara/card_back.png")).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!m_back.isNull());
 }
 
@@ -330,7 +337,7 @@ void tst_EndToEnd::chooseMenuItem(const XWindow &main, int menu, int downs)
 {
     // Where the menu titles are, from a memorisation window of this process's own.
     DeckModule deck;
-    MemoriseWindow layout(deck, QStringLiteral(APP_DIR));
+    MemoriseWindow layout(deck, m_appDir);
     const QList<QAction *> menus = layout.menuBar()->actions();
     const QRect title = layout.menuBar()->actionGeometry(menus.at(menu));
     click(main.geometry.topLeft() + title.center());
@@ -342,17 +349,26 @@ void tst_EndToEnd::chooseMenuItem(const XWindow &main, int menu, int downs)
 
 void tst_EndToEnd::wholeRunIsRecordedAndShown()
 {
-    // Installed as a user installs it, into a prefix of its own.
     QTemporaryDir prefix;
-    const QString install =
-        run(QStringLiteral("cmake"),
-            {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix.path()}, 60000);
-    QVERIFY2(install.contains(QLatin1String("zelvara")), qPrintable(install));
-    const QString appDir = QFileInfo(prefix.filePath(QStringLiteral("bin/zelvara"))).canonicalPath();
-    const QString scores = appDir + QStringLiteral("/scores.txt");
-    QVERIFY(QFile::exists(scores));
+    QString command = m_installed;
+    QString scores;
+    if (m_installed.isEmpty()) {
+        // Installed as a user installs it, into a prefix of its own: the scores stay beside it.
+        const QString install =
+            run(QStringLiteral("cmake"),
+                {QStringLiteral("--install"), QStringLiteral(BUILD_DIR), QStringLiteral("--prefix"), prefix.path()},
+                60000);
+        QVERIFY2(install.contains(QLatin1String("zelvara")), qPrintable(install));
+        command = prefix.filePath(QStringLiteral("bin/zelvara"));
+        scores = QFileInfo(command).canonicalPath() + QStringLiteral("/scores.txt");
+        QVERIFY(QFile::exists(scores));
+    } else {
+        // The system-wide program: this user has no table yet, the first entry creates it.
+        scores = QDir::homePath() + QStringLiteral("/.local/share/zelvara/scores.txt");
+        QVERIFY2(!QFile::exists(scores), qPrintable(scores));
+    }
 
-    startProgram(prefix.filePath(QStringLiteral("bin/zelvara")));
+    startProgram(command);
     const XWindow main = passSplash();
     QVERIFY2(!main.id.isEmpty(), "no memorisation window");
     const QList<CardValue> dealt = dealWholeDeck(main);
@@ -384,7 +400,10 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     chooseMenuItem(fresh, 1, 1);
     const XWindow table = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara High Scores$"));
     QVERIFY2(!table.id.isEmpty(), "no high scores window");
-    HighScoresWindow expected(appDir);
+    // The same window built here over a copy of the table the program wrote.
+    QTemporaryDir tableDir;
+    QVERIFY(QFile::copy(scores, tableDir.filePath(QStringLiteral("scores.txt"))));
+    HighScoresWindow expected(tableDir.path());
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_name1"))->text(), QStringLiteral("Ada"));
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_cardsmem1"))->text(), QStringLiteral("52"));
     const QImage mine = referencePicture(expected);
