@@ -8,6 +8,7 @@
 //   design/thumbs/<R>_<S>.png       52 thumbnails, 62 x 90
 //   design/icon.png, icon_32.png    program icon, 256 x 256 and 32 x 32
 //   design/icon_<N>.png             the icon at the other sizes desktops use
+//   design/icon.svg                 the icon as a drawing, for any size
 //   design/splash.bmp               start-up picture, 800 x 533, 24-bit
 //
 // The output depends only on the deck file and the fonts named below; there
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTransform>
 
@@ -393,6 +395,19 @@ void writeIcon(const Deck &deck, const QDir &dir)
     for (const int size : kMenuIconSizes)
         save(icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
              dir.filePath(QStringLiteral("icon_%1.png").arg(size)), "png");
+
+    // The same picture as a drawing: the cards stay shapes, only the soft shadow is a
+    // picture inside it.
+    QSvgGenerator svg;
+    svg.setFileName(dir.filePath(QStringLiteral("icon.svg")));
+    svg.setSize(kIconSize);
+    svg.setViewBox(QRect(QPoint(0, 0), kIconSize));
+    svg.setTitle(QStringLiteral("Zelvara"));
+    {
+        QPainter painter(&svg);
+        prepare(painter);
+        paintCards(painter, deck, cards, {0.5, QPointF(3, 5), 6, 2.5});
+    }
 }
 
 QString loadFont(const char *path)

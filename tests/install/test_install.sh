@@ -31,6 +31,7 @@ grep -qx "Icon=zelvara" "$desktop" || fail "desktop entry names no icon"
 for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
     [ -f "$prefix/share/icons/hicolor/$size/apps/zelvara.png" ] || fail "no $size icon"
 done
+[ -f "$prefix/share/icons/hicolor/scalable/apps/zelvara.svg" ] || fail "no scalable icon"
 
 # A user's scores survive a second install.
 printf '"Kept",52,1,2\r\n' > "$app/scores.txt"
