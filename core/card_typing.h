@@ -38,7 +38,7 @@ private:
 
     Clock m_clock;
     qint64 m_lastKey = 0;
-    int m_rank = -1;       ///< rank index typed so far, -1 for none
+    int m_rank = -1;         ///< rank index typed so far, -1 for none
     bool m_oneTyped = false; ///< "1", waiting for the "0" of a ten
 };
 

@@ -16,7 +16,8 @@ private Q_SLOTS:
 void tst_CardTyping::sequences_data()
 {
     // keys: one character a key press, 10 ms after the one before; after "|" the next key
-    // comes a second later, after "~" a millisecond less than that. cards: the control suffixes of the cards named, in order.
+    // comes a second later, after "~" a millisecond less than that.
+    // cards: the control suffixes of the cards named, in order.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("cards");
 
@@ -27,8 +28,8 @@ void tst_CardTyping::sequences_data()
             QString keys = CardCatalogue::rankText(card) + CardCatalogue::suitLetter(card);
             if (row % 2 == 1)
                 keys = keys.toLower();
-            QTest::newRow(qPrintable(CardCatalogue::spokenName(card))) << keys
-                                                                        << QStringList{CardCatalogue::controlSuffix(card)};
+            QTest::newRow(qPrintable(CardCatalogue::spokenName(card)))
+                << keys << QStringList{CardCatalogue::controlSuffix(card)};
         }
     }
     QTest::newRow("ten as T") << "Th" << QStringList{"10_H"};
