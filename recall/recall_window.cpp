@@ -5,6 +5,7 @@
 #include "deck_module.h"
 #include "memorisation_clock.h"
 #include "score_file.h"
+#include "spoken_group.h"
 #include "window_style.h"
 
 #include <QButtonGroup>
@@ -36,10 +37,11 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     // Loading the window begins a recall run.
     LoadHighScores();
     m_deck.CheckPosition = 1;
-    m_position->setText(QString::number(m_deck.CheckPosition));
+    showPosition();
     m_deck.CardsCorrect = 0;
-    findChild<QLabel *>(QStringLiteral("Lbl_minutes"))->setText(TwoDigit(m_deck.ElapsedMinutes));
-    findChild<QLabel *>(QStringLiteral("Lbl_seconds"))->setText(TwoDigit(m_deck.ElapsedSeconds));
+    m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
+    m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
+    m_clock->setAccessibleName(m_minutes->text() + QLatin1Char(':') + m_seconds->text());
 }
 
 void RecallWindow::buildGrid()
@@ -80,10 +82,13 @@ void RecallWindow::buildControls()
     addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), twipsRect(180, 180, 2472, 312),
              labelSize);
     m_cardsCorrect = addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), twipsRect(2700, 180, 372, 312), labelSize);
+    nameCardsCorrect();
     addLabel(this, "Lbl_timer", QStringLiteral("Time:"), twipsRect(3120, 180, 732, 312), labelSize);
-    addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
-    addLabel(this, "Lbl_colon", QStringLiteral(":"), twipsRect(4320, 180, 72, 312), labelSize);
-    addLabel(this, "Lbl_seconds", QStringLiteral("00"), twipsRect(4440, 180, 432, 432), labelSize);
+    m_minutes = addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
+    QLabel *colon = addLabel(this, "Lbl_colon", QStringLiteral(":"), twipsRect(4320, 180, 72, 312), labelSize);
+    m_seconds = addLabel(this, "Lbl_seconds", QStringLiteral("00"), twipsRect(4440, 180, 432, 432), labelSize);
+    // A screen reader hears the time whole, not as "00", ":" and "00".
+    m_clock = new SpokenGroup(this, "clock", {m_minutes, colon, m_seconds});
 
     m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
     m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -94,7 +99,6 @@ void RecallWindow::buildControls()
         addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
-    m_position->setAccessibleName(QStringLiteral("Card number"));
 
     m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(960, 6480, 1032, 432));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
@@ -177,7 +181,19 @@ void RecallWindow::onCheck()
         else
             showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
     }
-    m_position->setText(QString::number(m_deck.CheckPosition));
+    showPosition();
+}
+
+void RecallWindow::showPosition()
+{
+    const QString number = QString::number(m_deck.CheckPosition);
+    m_position->setText(number);
+    m_position->setAccessibleName(QStringLiteral("Select card ") + number);
+}
+
+void RecallWindow::nameCardsCorrect()
+{
+    m_cardsCorrect->setAccessibleName(QStringLiteral("Cards memorized: ") + m_cardsCorrect->text());
 }
 
 void RecallWindow::CheckSelectedCard(CardValue card)
@@ -188,6 +204,7 @@ void RecallWindow::CheckSelectedCard(CardValue card)
         m_answer->setText(QStringLiteral("Correct"));
         DeckModule::increment(m_deck.CardsCorrect, "cards correct");
         m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
+        nameCardsCorrect();
         return;
     }
     m_answer->setText(QStringLiteral("Incorrect"));

@@ -10,6 +10,7 @@ class DeckModule;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class SpokenGroup;
 
 /// ZelvaraCheckCards: the user names the dealt deck position by position from a grid of
 /// all 52 cards; each pick is judged at once. Constructing the window loads it.
@@ -44,6 +45,8 @@ private:
     void RecordHighScore();
     void showResult(const QString &text);
     void showCard(CardValue card);
+    void showPosition();
+    void nameCardsCorrect();
 
     DeckModule &m_deck;
     QString m_scoresPath;
@@ -51,6 +54,9 @@ private:
     HighScoreTable m_table;
     QButtonGroup *m_options = nullptr;
     QLabel *m_cardsCorrect = nullptr;
+    QLabel *m_minutes = nullptr;
+    QLabel *m_seconds = nullptr;
+    SpokenGroup *m_clock = nullptr;
     QLabel *m_answer = nullptr;
     QLabel *m_card = nullptr;
     QLabel *m_status = nullptr;

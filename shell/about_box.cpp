@@ -69,6 +69,8 @@ AboutBox::AboutBox(QWidget *parent)
     icon->setPixmap(QIcon(QStringLiteral(":/zelvara/icon.png")).pixmap(32, 32));
     icon->setGeometry(twipsRect(240, 240, 432, 432));
     icon->setFocusPolicy(Qt::TabFocus);
+    icon->setAccessibleName(QStringLiteral("Zelvara icon"));
+    icon->setAccessibleDescription(QStringLiteral("Two aces, the spade in front of the heart"));
 
     QLabel *title =
         placeLabel(new QLabel(this), "lblTitle", QStringLiteral("Zelvara"), twipsRect(1050, 240, 3885, 480));
