@@ -191,6 +191,8 @@ void tst_HighScoresWindow::longNameEndsInAnEllipsis()
     QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
     QCOMPARE(name->toolTip(), longName);
     QCOMPARE(name->accessibleName(), longName);
+    // The pointer over the name reaches the label, so its tool tip shows.
+    QCOMPARE(window.childAt(name->mapTo(&window, name->rect().center())), name);
 
     auto *shortName = window.findChild<QLabel *>(QStringLiteral("lbl_Name2"));
     QCOMPARE(shortName->text(), QStringLiteral("Ada"));

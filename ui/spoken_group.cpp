@@ -41,7 +41,6 @@ SpokenGroup::SpokenGroup(QWidget *parent, const char *name, const QList<QWidget 
     Q_UNUSED(factoryInstalled);
 
     setObjectName(QLatin1String(name));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     QRect area;
     for (const QWidget *label : labels)
         area = area.united(label->geometry());

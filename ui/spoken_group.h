@@ -13,7 +13,7 @@ class SpokenGroup : public QWidget
 
 public:
     /// Moves the given labels of the parent into a group that covers just them; each keeps
-    /// its place on the window. The group takes no mouse clicks.
+    /// its place on the window and its own tool tip.
     SpokenGroup(QWidget *parent, const char *name, const QList<QWidget *> &labels);
 };
 
