@@ -85,8 +85,8 @@ void HighScoresWindow::buildControls()
         Row &r = m_rows[row - 1];
         r.place = rowLabel(this, placeName(row), QString::number(row),
                            twipsRect(360, top, row == 10 ? 372 : 252, RowHeight), Qt::AlignLeft);
-        r.name = rowLabel(this, nameLabelName(row), QString(), twipsRect(1080, top, 2800, RowHeight), Qt::AlignLeft,
-                          false);
+        r.name =
+            rowLabel(this, nameLabelName(row), QString(), twipsRect(1080, top, 2800, RowHeight), Qt::AlignLeft, false);
         r.cards = rowLabel(this, QStringLiteral("lbl_cardsmem%1").arg(row), QStringLiteral("0"),
                            twipsRect(4320, top, 1812, RowHeight), Qt::AlignHCenter);
         r.minutes = rowLabel(this, QStringLiteral("lbl_min%1").arg(row), QStringLiteral("00"),

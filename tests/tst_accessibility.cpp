@@ -202,8 +202,13 @@ void tst_Accessibility::highScoreRowsReadAsOneTextEach()
     scores.close();
     HighScoresWindow window(m_dir.path());
     window.show();
-    QStringList expected{"High Scores", "Name", "Cards Memorized", "Time", "1, Ada, 52 cards, 02:10",
-                         "2, Lee, Ann, 1 card, 00:09", "3, 38 cards, 60:00"};
+    QStringList expected{"High Scores",
+                         "Name",
+                         "Cards Memorized",
+                         "Time",
+                         "1, Ada, 52 cards, 02:10",
+                         "2, Lee, Ann, 1 card, 00:09",
+                         "3, 38 cards, 60:00"};
     for (int row = 4; row <= 10; ++row)
         expected << QStringLiteral("%1, 0 cards, 00:00").arg(row);
     QCOMPARE(spokenTexts(&window), expected);

@@ -180,8 +180,7 @@ void tst_HighScoresWindow::longNameEndsInAnEllipsis()
     // is its tool tip and what a screen reader says. A name that fits is shown as it is.
     const QString longName = QStringLiteral("Wolfgang Amadeus Mozart-Beethoven the Younger");
     QTemporaryDir dir;
-    writeFile(dir.filePath(QStringLiteral("scores.txt")),
-              "\"" + longName.toUtf8() + "\",52,1,2\r\n\"Ada\",40,3,4\r\n");
+    writeFile(dir.filePath(QStringLiteral("scores.txt")), "\"" + longName.toUtf8() + "\",52,1,2\r\n\"Ada\",40,3,4\r\n");
     HighScoresWindow window(dir.path());
 
     auto *name = window.findChild<QLabel *>(QStringLiteral("lbl_name1"));
