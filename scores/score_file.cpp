@@ -14,6 +14,19 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+// Std
+#include <cerrno>
+
+// Platform
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 // A corrupt file could hold any number of bad lines; past this many the
@@ -127,30 +140,126 @@ QString readError(const QString &sourceName, const QString &reason)
     return QStringLiteral("Cannot read %1: %2").arg(sourceName, reason);
 }
 
-// Reads one line, its line end included, into *line, in small pieces so that
-// memory follows the length of the line and not the limit. A line that is
-// certainly too long is read to its end but not kept, and *tooLong is set.
-// Returns false on a read error.
-bool readLineBounded(QIODevice *device, QByteArray *line, bool *tooLong)
+// Windows-1252 is Latin-1 but for 0x80 … 0x9F, where it has printable
+// characters. Its five unassigned bytes stay the C1 controls they are in
+// Latin-1, as Windows itself maps them.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeCp1252(QByteArrayView bytes)
 {
-    constexpr qint64 PieceBytes = 4096;
-    line->clear();
-    *tooLong = false;
-    while (!device->atEnd()) {
-        const QByteArray piece = device->readLine(PieceBytes + 1); // at most PieceBytes
-        if (piece.isEmpty())
+    QString text = QString::fromLatin1(bytes);
+    for (QChar &c : text) {
+        if (c.unicode() >= 0x80 && c.unicode() <= 0x9F)
+            c = QChar(Cp1252High[c.unicode() - 0x80]);
+    }
+    return text;
+}
+
+// Reads at most limit bytes, in pieces, so that a small file costs a small
+// buffer. Returns false on a read error.
+bool readBounded(QIODevice *device, qint64 limit, QByteArray *bytes)
+{
+    constexpr qint64 PieceBytes = 64 * 1024;
+    bytes->clear();
+    while (bytes->size() < limit) {
+        const qsizetype before = bytes->size();
+        bytes->resize(before + qsizetype(qMin(PieceBytes, limit - before)));
+        const qint64 got = device->read(bytes->data() + before, bytes->size() - before);
+        if (got < 0)
             return false;
-        if (!*tooLong) {
-            line->append(piece);
-            if (line->size() > MaxScoreLineBytes + 2) {
-                *tooLong = true;
-                line->clear();
-            }
-        }
-        if (piece.endsWith('\n'))
+        bytes->resize(before + qsizetype(got));
+        if (got == 0)
             break;
     }
     return true;
+}
+
+// The text of a file's bytes: a byte-order mark chooses UTF-8 or UTF-16;
+// without one the bytes are UTF-8 if they all are, else Windows-1252, as a
+// file from an older system is. The whole file is decoded one way, never
+// line by line, so that one stray byte cannot make one name mean two things.
+QString decodeScoreText(QByteArrayView bytes)
+{
+    // The mark is dropped here; ConvertInitialBom keeps a second one as a character.
+    const auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder(QStringConverter::Utf8, flags).decode(bytes.sliced(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE, flags).decode(bytes.sliced(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE, flags).decode(bytes.sliced(2));
+    QStringDecoder utf8(QStringConverter::Utf8, flags);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeCp1252(bytes);
+}
+
+// Where the text after its last line end begins; 0 when it has none.
+qsizetype afterLastLineEnd(QStringView text)
+{
+    for (qsizetype i = text.size(); i > 0; --i) {
+        if (text[i - 1] == u'\n' || text[i - 1] == u'\r')
+            return i;
+    }
+    return 0;
+}
+
+// Opens path for reading only if it is a regular file. The check comes before
+// the open, so a pipe is never opened: opening one for reading waits for a
+// writer. On POSIX the open cannot block either, should a pipe take the file's
+// place between the check and the open, and what was opened is checked again.
+bool openRegularFile(QFile *file, const QString &path, QString *reason)
+{
+    const QString notRegular = QStringLiteral("it is not a regular file");
+    if (!QFileInfo(path).isFile()) {
+        *reason = notRegular;
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = qt_error_string(errno);
+        return false;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        *reason = notRegular;
+        return false;
+    }
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *reason = file->errorString();
+        return false;
+    }
+#else
+    file->setFileName(path);
+    if (!file->open(QIODevice::ReadOnly)) {
+        *reason = file->errorString();
+        return false;
+    }
+#endif
+    return true;
+}
+
+// Flushes what was written to the file to the disk itself.
+bool syncToDisk(QFileDevice *file, QString *reason)
+{
+#ifdef Q_OS_WIN
+    if (FlushFileBuffers(HANDLE(_get_osfhandle(file->handle()))))
+        return true;
+    *reason = QStringLiteral("cannot flush it to the disk: %1").arg(qt_error_string(int(GetLastError())));
+#else
+    if (::fsync(file->handle()) == 0)
+        return true;
+    *reason = QStringLiteral("cannot flush it to the disk: %1").arg(qt_error_string(errno));
+#endif
+    return false;
 }
 
 } // namespace
@@ -163,15 +272,28 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         return contents;
     }
 
-    // Each line is decoded on its own (Stateless), so a broken multi-byte
-    // sequence cannot spill into the next line. ConvertInitialBom keeps a
-    // U+FEFF inside a line as a character; only a byte-order mark at the start
-    // of the file is dropped, below.
-    QStringDecoder decoder(QStringConverter::System,
-                           QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    // The file is read whole up to the limit, since its encoding is a property
+    // of the whole file; one byte more tells whether it goes on past the limit.
+    QByteArray bytes;
+    if (!readBounded(device, MaxScoreFileBytes + 1, &bytes)) {
+        contents.error = readError(sourceName, device->errorString());
+        qWarning().noquote() << contents.error;
+        return contents;
+    }
+    const bool overLimit = bytes.size() > MaxScoreFileBytes;
+    if (overLimit)
+        bytes.truncate(MaxScoreFileBytes);
+    QString text = decodeScoreText(bytes);
+    bytes = QByteArray();
+    // A file too long is taken to end at its last line end inside the limit:
+    // a line cut there is not a line of the file.
+    if (overLimit)
+        text.truncate(afterLastLineEnd(text));
+
     qint64 lineNumber = 0;
     qint64 unreported = 0;
     const auto skipLine = [&](const QString &reason) {
+        ++contents.skippedLines;
         if (contents.warnings.size() < MaxReportedLines) {
             const QString warning =
                 QStringLiteral("%1 line %2: %3; record skipped").arg(sourceName, QString::number(lineNumber), reason);
@@ -182,32 +304,29 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         }
     };
 
-    // Reading stops at the tenth good record: the rest of the file is never
-    // read, however long it is.
-    QByteArray bytes;
-    while (contents.records.size() < HighScoreTable::RowCount && !device->atEnd()) {
+    // Reading stops at the tenth good record; the lines after it are never
+    // looked at. A line ends with CR LF, LF or CR alone; a last line may have
+    // none.
+    const QStringView all(text);
+    qsizetype pos = 0;
+    while (contents.records.size() < HighScoreTable::RowCount && pos < all.size()) {
         ++lineNumber;
-        bool tooLong = false;
-        if (!readLineBounded(device, &bytes, &tooLong)) {
-            contents.error = readError(sourceName, device->errorString());
-            break;
-        }
-        // A line ends with CR LF or with LF alone; a last line may have neither.
-        if (bytes.endsWith('\n'))
-            bytes.chop(1);
-        if (bytes.endsWith('\r'))
-            bytes.chop(1);
-        if (tooLong || bytes.size() > MaxScoreLineBytes) {
-            skipLine(QStringLiteral("the line is longer than %1 bytes").arg(MaxScoreLineBytes));
+        qsizetype end = pos;
+        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        const QStringView line = all.sliced(pos, end - pos);
+        pos = end;
+        if (pos < all.size() && all[pos] == u'\r')
+            ++pos;
+        if (pos < all.size() && all[pos] == u'\n')
+            ++pos;
+
+        if (line.size() > MaxScoreLineChars) {
+            skipLine(QStringLiteral("the line is longer than %1 characters").arg(MaxScoreLineChars));
             continue;
         }
-
-        QString line = decoder.decode(bytes);
-        if (lineNumber == 1 && line.startsWith(QChar(0xFEFF)))
-            line.remove(0, 1);
         if (isBlankLine(line))
             continue;
-
         ScoreRecord record;
         const QString problem = readRecord(line, &record);
         if (problem.isEmpty())
@@ -222,34 +341,49 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         qWarning().noquote() << warning;
         contents.warnings.append(warning);
     }
-    if (!contents.error.isEmpty()) {
-        // What the file holds is unknown, so nothing of it is used.
-        contents.records.clear();
-        qWarning().noquote() << contents.error;
+    if (overLimit && contents.records.size() < HighScoreTable::RowCount) {
+        // Past the limit there may be records that were never read.
+        contents.cutShort = true;
+        ++contents.skippedLines;
+        const QString warning = QStringLiteral("%1: longer than %2 bytes; the rest was not read")
+                                    .arg(sourceName, QString::number(MaxScoreFileBytes));
+        qWarning().noquote() << warning;
+        contents.warnings.append(warning);
     }
     return contents;
 }
 
+bool isRegularOrMissing(const QString &path)
+{
+    // QFileInfo follows links: a link to a regular file is a file, a link to
+    // nothing is missing, and a pipe, socket, device or folder is neither.
+    const QFileInfo info(path);
+    return !info.exists() || info.isFile();
+}
+
 ScoreFileContents loadScoreFile(const QString &path)
 {
+    // A missing file holds no records yet: the run goes on and the first save
+    // creates the file. A file that is there but cannot be read is reported
+    // and gives no records too; the caller must then not save over it, or the
+    // records it holds would be lost.
+    if (!QFileInfo::exists(path))
+        return {};
     const QString where = QDir::toNativeSeparators(path);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // A missing file holds no records yet: the run goes on and the first
-        // save creates the file. A file that is there but cannot be read is
-        // reported and gives no records too; the caller should then not save
-        // over it, or the records it holds would be lost.
-        if (!QFileInfo::exists(path))
-            return {};
+    QFile file;
+    QString reason;
+    if (!openRegularFile(&file, path, &reason)) {
         ScoreFileContents contents;
-        contents.error = readError(where, file.errorString());
+        contents.error = readError(where, reason);
         qWarning().noquote() << contents.error;
         return contents;
     }
     return readScoreRecords(&file, where);
 }
 
-bool writeScoreRecords(QIODevice *device, const HighScoreTable &table)
+namespace {
+
+QByteArray scoreFileBytes(const HighScoreTable &table)
 {
     // Exactly ten records, row 1 first, each ended by CR LF on every platform.
     // Names are sanitised again here so that no row of the table, wherever it
@@ -263,30 +397,103 @@ bool writeScoreRecords(QIODevice *device, const HighScoreTable &table)
         text += QLatin1String("\r\n");
     }
     QStringEncoder encoder(QStringConverter::System);
-    const QByteArray bytes = encoder.encode(text);
+    return encoder.encode(text);
+}
+
+bool writeAll(QIODevice *device, QByteArrayView bytes, QString *reason)
+{
+    const qint64 written = device->write(bytes.data(), bytes.size());
+    if (written == bytes.size())
+        return true;
+    // A write cut short by a full disk returns what it wrote, without an error.
+    *reason = written < 0 ? device->errorString()
+                          : QStringLiteral("only %1 of %2 bytes could be written (is the disk full?)")
+                                .arg(QString::number(written), QString::number(bytes.size()));
+    return false;
+}
+
+} // namespace
+
+bool writeScoreRecords(QIODevice *device, const HighScoreTable &table)
+{
+    const QByteArray bytes = scoreFileBytes(table);
     return device && device->isWritable() && device->write(bytes) == bytes.size();
+}
+
+bool writeAndSync(QFileDevice *file, const QByteArray &bytes, QString *reason)
+{
+    // Without the sync the data may still be on its way to the disk when the
+    // new file replaces the old one, and a crash then would leave neither.
+    return writeAll(file, bytes, reason) && syncToDisk(file, reason);
 }
 
 bool saveScoreFile(const QString &path, const HighScoreTable &table, QString *error)
 {
     // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit, so a failure at any point leaves the old file
-    // whole. It is opened without QIODevice::Text: the line ends are CR LF
-    // everywhere, written as bytes.
+    // the target on commit. Its commit does not notice a failed buffered write
+    // nor sync the file, so it is opened unbuffered, every write and the sync
+    // are checked here, and any failure cancels it: the old file stays as it
+    // was and the temporary file is removed. No QIODevice::Text: the line ends
+    // are CR LF everywhere, written as bytes.
     const auto fail = [&](const QString &reason) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
         return false;
     };
+    // A pipe or a device in the file's place (or a link to one) is never replaced.
+    if (!isRegularOrMissing(path))
+        return fail(QStringLiteral("it is not a regular file"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    if (!writeScoreRecords(&file, table)) {
-        const QString reason = file.errorString();
+    QString reason;
+    if (!writeAndSync(&file, scoreFileBytes(table), &reason)) {
         file.cancelWriting();
         return fail(reason);
     }
     if (!file.commit())
         return fail(file.errorString());
+    return true;
+}
+
+bool copyScoreFile(const QString &path, const QString &copyPath, QString *error)
+{
+    const auto fail = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Cannot copy %1 to %2: %3")
+                         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copyPath), reason);
+        return false;
+    };
+    QFile source;
+    QString reason;
+    if (!openRegularFile(&source, path, &reason))
+        return fail(reason);
+    if (!isRegularOrMissing(copyPath))
+        return fail(QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(copyPath)));
+    QSaveFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(copy.errorString());
+    // The whole file is copied, however long: it is what could not be read.
+    constexpr qint64 PieceBytes = qint64(1024) * 1024;
+    QByteArray piece(PieceBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(piece.data(), PieceBytes);
+        if (got < 0) {
+            copy.cancelWriting();
+            return fail(source.errorString());
+        }
+        if (got == 0)
+            break;
+        if (!writeAll(&copy, QByteArrayView(piece.constData(), got), &reason)) {
+            copy.cancelWriting();
+            return fail(reason);
+        }
+    }
+    if (!syncToDisk(&copy, &reason)) {
+        copy.cancelWriting();
+        return fail(reason);
+    }
+    if (!copy.commit())
+        return fail(copy.errorString());
     return true;
 }
