@@ -52,7 +52,7 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
     setWindowTitle(QStringLiteral("Zelvara High Scores"));
     setFixedWindow(this, QSize(px(7908), px(6996)));
     buildControls();
-    fillRows(appFilePath(appDir, QLatin1String(ScoresFileName)));
+    fillRows(scoresFilePath(appDir));
 }
 
 void HighScoresWindow::buildControls()
