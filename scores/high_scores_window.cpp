@@ -33,6 +33,19 @@ QString nameLabelName(int row)
     return row == 1 ? QStringLiteral("lbl_name1") : QStringLiteral("lbl_Name%1").arg(row);
 }
 
+// A name column shows some thirty characters; a name of a million would still be laid out
+// whole, which takes seconds. Shown names are cut well past what the column can show.
+QString shownName(const QString &name)
+{
+    constexpr qsizetype MaxShownChars = 256;
+    if (name.size() <= MaxShownChars)
+        return name;
+    QString shown = name.left(MaxShownChars);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return shown;
+}
+
 QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &twips, Qt::Alignment alignment,
                  bool bold = true)
 {
@@ -97,7 +110,7 @@ void HighScoresWindow::fillRows(const QString &scoresPath)
     for (const ScoreRecord &record : contents.records) {
         if (++row > RowCount)
             break;
-        findChild<QLabel *>(nameLabelName(row))->setText(record.name);
+        findChild<QLabel *>(nameLabelName(row))->setText(shownName(record.name));
         findChild<QLabel *>(QStringLiteral("lbl_cardsmem%1").arg(row))->setText(QString::number(record.cards));
         findChild<QLabel *>(QStringLiteral("lbl_min%1").arg(row))->setText(TwoDigit(record.minutes));
         findChild<QLabel *>(QStringLiteral("lbl_sec%1").arg(row))->setText(TwoDigit(record.seconds));

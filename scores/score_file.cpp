@@ -15,7 +15,9 @@
 #include <QStringEncoder>
 
 // Std
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 // Platform
 #ifdef Q_OS_WIN
@@ -126,15 +128,6 @@ QString readRecord(QStringView line, ScoreRecord *record)
     return {};
 }
 
-bool isBlankLine(QStringView line)
-{
-    for (const QChar c : line) {
-        if (!isBlank(c))
-            return false;
-    }
-    return true;
-}
-
 QString readError(const QString &sourceName, const QString &reason)
 {
     return QStringLiteral("Cannot read %1: %2").arg(sourceName, reason);
@@ -165,6 +158,9 @@ bool readBounded(QIODevice *device, qint64 limit, QByteArray *bytes)
 {
     constexpr qint64 PieceBytes = 64 * 1024;
     bytes->clear();
+    // Room for the whole file at once: growing piece by piece would copy it over and over.
+    if (!device->isSequential())
+        bytes->reserve(qsizetype(qBound(qint64(0), device->size() - device->pos(), limit)));
     while (bytes->size() < limit) {
         const qsizetype before = bytes->size();
         bytes->resize(before + qsizetype(qMin(PieceBytes, limit - before)));
@@ -178,35 +174,50 @@ bool readBounded(QIODevice *device, qint64 limit, QByteArray *bytes)
     return true;
 }
 
-// The text of a file's bytes: a byte-order mark chooses UTF-8 or UTF-16;
-// without one the bytes are UTF-8 if they all are, else Windows-1252, as a
-// file from an older system is. The whole file is decoded one way, never
-// line by line, so that one stray byte cannot make one name mean two things.
-QString decodeScoreText(QByteArrayView bytes)
+// The bytes of a file as UTF-8 or Windows-1252 lines, and which of the two.
+struct ScoreBytes
 {
-    // The mark is dropped here; ConvertInitialBom keeps a second one as a character.
-    const auto flags = QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom;
+    QByteArray lines;
+    bool utf8 = true;
+};
+
+// A byte-order mark chooses UTF-8 or UTF-16 (which is turned into UTF-8 here);
+// without one the bytes are UTF-8 if they all are, else Windows-1252, as a
+// file from an older system is. The whole file is read one way, never line by
+// line, so that one stray byte cannot make one name mean two things. A file
+// cut at the limit is taken to end at its last line end: a line cut there is
+// not a line of the file.
+ScoreBytes scoreBytes(QByteArray bytes, bool cut)
+{
+    const auto utf16 = [](QByteArrayView from, QStringConverter::Encoding encoding) {
+        // ConvertInitialBom keeps a second mark as a character: the first is already dropped.
+        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        return QString(decoder.decode(from)).toUtf8();
+    };
+    ScoreBytes result;
+    bool marked = true;
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QStringDecoder(QStringConverter::Utf8, flags).decode(bytes.sliced(3));
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringConverter::Utf16LE, flags).decode(bytes.sliced(2));
-    if (bytes.startsWith("\xFE\xFF"))
-        return QStringDecoder(QStringConverter::Utf16BE, flags).decode(bytes.sliced(2));
-    QStringDecoder utf8(QStringConverter::Utf8, flags);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeCp1252(bytes);
+        result.lines = bytes.sliced(3);
+    else if (bytes.startsWith("\xFF\xFE"))
+        result.lines = utf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
+    else if (bytes.startsWith("\xFE\xFF"))
+        result.lines = utf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
+    else {
+        result.lines = std::move(bytes);
+        marked = false;
+    }
+    if (cut) {
+        // CR and LF bytes are line ends in both encodings and inside no other character.
+        const qsizetype lastEnd = std::max(result.lines.lastIndexOf('\n'), result.lines.lastIndexOf('\r'));
+        result.lines.truncate(lastEnd + 1);
+    }
+    result.utf8 = marked || QByteArrayView(result.lines).isValidUtf8();
+    return result;
 }
 
-// Where the text after its last line end begins; 0 when it has none.
-qsizetype afterLastLineEnd(QStringView text)
+bool isBlankByte(char c)
 {
-    for (qsizetype i = text.size(); i > 0; --i) {
-        if (text[i - 1] == u'\n' || text[i - 1] == u'\r')
-            return i;
-    }
-    return 0;
+    return c == ' ' || c == '\t';
 }
 
 // Opens path for reading only if it is a regular file. The check comes before
@@ -283,12 +294,7 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
     const bool overLimit = bytes.size() > MaxScoreFileBytes;
     if (overLimit)
         bytes.truncate(MaxScoreFileBytes);
-    QString text = decodeScoreText(bytes);
-    bytes = QByteArray();
-    // A file too long is taken to end at its last line end inside the limit:
-    // a line cut there is not a line of the file.
-    if (overLimit)
-        text.truncate(afterLastLineEnd(text));
+    const ScoreBytes file = scoreBytes(std::move(bytes), overLimit);
 
     qint64 lineNumber = 0;
     qint64 unreported = 0;
@@ -306,29 +312,34 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
 
     // Reading stops at the tenth good record; the lines after it are never
     // looked at. A line ends with CR LF, LF or CR alone; a last line may have
-    // none.
-    const QStringView all(text);
+    // none. Lines are found in the bytes, and only those that may hold a
+    // record are decoded: a file of millions of blank lines costs one pass.
+    const QByteArrayView all(file.lines);
+    const qsizetype size = all.size();
     qsizetype pos = 0;
-    while (contents.records.size() < HighScoreTable::RowCount && pos < all.size()) {
+    while (contents.records.size() < HighScoreTable::RowCount && pos < size) {
         ++lineNumber;
         qsizetype end = pos;
-        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
+        bool blank = true;
+        while (end < size && all[end] != '\n' && all[end] != '\r') {
+            blank = blank && isBlankByte(all[end]);
             ++end;
-        const QStringView line = all.sliced(pos, end - pos);
+        }
+        const QByteArrayView line = all.sliced(pos, end - pos);
         pos = end;
-        if (pos < all.size() && all[pos] == u'\r')
+        if (pos < size && all[pos] == '\r')
             ++pos;
-        if (pos < all.size() && all[pos] == u'\n')
+        if (pos < size && all[pos] == '\n')
             ++pos;
 
-        if (line.size() > MaxScoreLineChars) {
-            skipLine(QStringLiteral("the line is longer than %1 characters").arg(MaxScoreLineChars));
+        if (line.size() > MaxScoreLineBytes) {
+            skipLine(QStringLiteral("the line is longer than %1 bytes").arg(MaxScoreLineBytes));
             continue;
         }
-        if (isBlankLine(line))
+        if (blank)
             continue;
         ScoreRecord record;
-        const QString problem = readRecord(line, &record);
+        const QString problem = readRecord(file.utf8 ? QString::fromUtf8(line) : decodeCp1252(line), &record);
         if (problem.isEmpty())
             contents.records.append(record);
         else

@@ -31,8 +31,9 @@ struct ScoreFileContents
     QString error;              ///< Set when an existing file could not be opened or read; records are then empty.
 };
 
-/// Longest line, in characters without its line end, that the reader accepts; longer lines are skipped.
-inline constexpr qint64 MaxScoreLineChars = qint64(1024) * 1024;
+/// Longest line, in bytes without its line end (a UTF-16 file counts as UTF-8), that the reader accepts; longer
+/// lines are skipped.
+inline constexpr qint64 MaxScoreLineBytes = qint64(1024) * 1024;
 
 /// The most of a scores file that is read; the reader stops there as if the file ended at its last line end.
 inline constexpr qint64 MaxScoreFileBytes = qint64(16) * 1024 * 1024;

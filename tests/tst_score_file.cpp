@@ -239,15 +239,15 @@ void tst_ScoreFile::stopsAfterTenGoodRecords()
 
 void tst_ScoreFile::overlongLine_data()
 {
-    QTest::addColumn<qint64>("lineBytes"); // without the line end, one byte a character
+    QTest::addColumn<qint64>("lineBytes"); // without the line end
     QTest::addColumn<QByteArray>("lineEnd");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("at the limit, CR LF") << MaxScoreLineChars << QByteArray("\r\n") << true;
-    QTest::newRow("at the limit, LF") << MaxScoreLineChars << QByteArray("\n") << true;
-    QTest::newRow("one byte over, CR LF") << MaxScoreLineChars + 1 << QByteArray("\r\n") << false;
-    QTest::newRow("one byte over, LF") << MaxScoreLineChars + 1 << QByteArray("\n") << false;
-    QTest::newRow("three times the limit") << 3 * MaxScoreLineChars << QByteArray("\r\n") << false;
+    QTest::newRow("at the limit, CR LF") << MaxScoreLineBytes << QByteArray("\r\n") << true;
+    QTest::newRow("at the limit, LF") << MaxScoreLineBytes << QByteArray("\n") << true;
+    QTest::newRow("one byte over, CR LF") << MaxScoreLineBytes + 1 << QByteArray("\r\n") << false;
+    QTest::newRow("one byte over, LF") << MaxScoreLineBytes + 1 << QByteArray("\n") << false;
+    QTest::newRow("three times the limit") << 3 * MaxScoreLineBytes << QByteArray("\r\n") << false;
 }
 
 void tst_ScoreFile::overlongLine()
