@@ -52,7 +52,12 @@ RecordingResult enterRunInScoreFile(const QString &path, const RunScore &run, co
                                     int lockWaitMs)
 {
     RecordingResult result;
+    // The lock is taken only once the name is known, and let go before any box is shown.
+    const QString lockPath = path + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(StaleLockMs);
     const auto fail = [&](RecordingOutcome outcome, const QString &reason) {
+        lock.unlock();
         result.outcome = outcome;
         if (dialogs.reportFailure)
             dialogs.reportFailure(reason + QStringLiteral("\nThe high scores were not updated."));
@@ -75,9 +80,6 @@ RecordingResult enterRunInScoreFile(const QString &path, const RunScore &run, co
     // No lock is held while the name is typed. From here on the lock is held
     // for the read, the insertion and the write, so that two copies saving at
     // once cannot write over each other's entries.
-    const QString lockPath = path + QStringLiteral(".lock");
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(StaleLockMs);
     if (!lock.tryLock(lockWaitMs)) {
         return fail(RecordingOutcome::Failed,
                     QStringLiteral("Cannot write %1: %2")

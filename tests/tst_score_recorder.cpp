@@ -173,8 +173,17 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld()
     QStringList backups;
     ScoreRecordingDialogs dialogs;
     dialogs.askName = [] { return QStringLiteral("New"); };
-    dialogs.reportFailure = [&](const QString &text) { failures << text; };
-    dialogs.reportBackup = [&](const QString &text) { backups << text; };
+    // No box waits for the user while the lock is held: another copy would wait on it.
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    bool lockedWhileReporting = false;
+    dialogs.reportFailure = [&](const QString &text) {
+        failures << text;
+        lockedWhileReporting |= QFileInfo::exists(lockPath);
+    };
+    dialogs.reportBackup = [&](const QString &text) {
+        backups << text;
+        lockedWhileReporting |= QFileInfo::exists(lockPath);
+    };
     const RecordingResult result = enterRunInScoreFile(m_path, {30, 1, 0}, dialogs);
 
     const QString bak = m_path + QStringLiteral(".bak");
@@ -193,6 +202,7 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld()
         QCOMPARE(info.isSymLink(), file == QLatin1String("device link"));
         QVERIFY(!info.isFile());
     }
+    QVERIFY(!lockedWhileReporting);
     QCOMPARE(backups.size(), backedUp ? 1 : 0);
     if (backedUp) {
         QCOMPARE(readAll(bak), before);
