@@ -83,9 +83,13 @@ QString readNumberField(QStringView line, qsizetype &pos, QLatin1String field, q
 }
 
 // Reads one record from a line without its line end. Returns why the line is
-// not a record, or an empty text when *record was filled.
-QString readRecord(QStringView line, ScoreRecord *record)
+// not a record, or an empty text when *record was filled (its numbers may be
+// set either way).
+QString readRecord(QString text, ScoreRecord *record)
 {
+    const QStringView line(text);
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
     qsizetype pos = 0;
     skipBlanks(line, pos);
     if (pos < line.size() && line[pos] == u'"') {
@@ -93,7 +97,8 @@ QString readRecord(QStringView line, ScoreRecord *record)
         const qsizetype close = line.indexOf(u'"', pos + 1);
         if (close < 0)
             return QStringLiteral("the quoted name has no closing double quote");
-        record->name = line.sliced(pos + 1, close - pos - 1).toString();
+        nameStart = pos + 1;
+        nameEnd = close;
         pos = close + 1;
         skipBlanks(line, pos);
         if (pos < line.size() && line[pos] != u',')
@@ -101,8 +106,9 @@ QString readRecord(QStringView line, ScoreRecord *record)
     } else {
         // A name without quotes runs to the next comma.
         const qsizetype comma = line.indexOf(u',', pos);
-        record->name = line.sliced(pos, (comma < 0 ? line.size() : comma) - pos).toString();
-        pos = comma < 0 ? line.size() : comma;
+        nameStart = pos;
+        nameEnd = comma < 0 ? line.size() : comma;
+        pos = nameEnd;
     }
 
     const struct
@@ -125,6 +131,10 @@ QString readRecord(QStringView line, ScoreRecord *record)
     }
     if (pos != line.size())
         return QStringLiteral("unexpected text after the seconds field");
+    // The name is cut out of the line in place: a name may be a megabyte long.
+    text.truncate(nameEnd);
+    text.remove(0, nameStart);
+    record->name = std::move(text);
     return {};
 }
 
@@ -321,8 +331,10 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         ++lineNumber;
         qsizetype end = pos;
         bool blank = true;
+        bool ascii = true;
         while (end < size && all[end] != '\n' && all[end] != '\r') {
             blank = blank && isBlankByte(all[end]);
+            ascii = ascii && uchar(all[end]) < 0x80;
             ++end;
         }
         const QByteArrayView line = all.sliced(pos, end - pos);
@@ -339,7 +351,9 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         if (blank)
             continue;
         ScoreRecord record;
-        const QString problem = readRecord(file.utf8 ? QString::fromUtf8(line) : decodeCp1252(line), &record);
+        // ASCII reads the same in both encodings, and Latin-1 decodes fastest.
+        QString text = ascii ? QString::fromLatin1(line) : file.utf8 ? QString::fromUtf8(line) : decodeCp1252(line);
+        const QString problem = readRecord(std::move(text), &record);
         if (problem.isEmpty())
             contents.records.append(record);
         else
