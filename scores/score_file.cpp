@@ -166,7 +166,7 @@ QString decodeCp1252(QByteArrayView bytes)
 // buffer. Returns false on a read error.
 bool readBounded(QIODevice *device, qint64 limit, QByteArray *bytes)
 {
-    constexpr qint64 PieceBytes = 64 * 1024;
+    constexpr qint64 PieceBytes = qint64(64) * 1024;
     bytes->clear();
     // Room for the whole file at once: growing piece by piece would copy it over and over.
     if (!device->isSequential())

@@ -41,7 +41,7 @@ QString backupNotice(const ScoreFileContents &contents, const QString &path, con
                             : QStringLiteral("%1 lines of %2 could not be read").arg(QString::number(lines), where));
     if (contents.cutShort)
         what << QStringLiteral("%1 is longer than %2 MiB and was read only that far")
-                    .arg(where, QString::number(MaxScoreFileBytes / (1024 * 1024)));
+                    .arg(where, QString::number(MaxScoreFileBytes / (qint64(1024) * 1024)));
     return QStringLiteral("%1. The file as it was is kept in %2.")
         .arg(what.join(QStringLiteral("; ")), QDir::toNativeSeparators(backupPath));
 }
