@@ -62,7 +62,7 @@ int saveLimited(const QStringList &args)
     }
     HighScoreTable table;
     for (int row = 1; row <= HighScoreTable::RowCount; ++row)
-        table.setRow(row, {QString(100, QLatin1Char('a' + row)), qint16(60 - row), 1, 1});
+        table.setRow(row, {QString(100, QChar(char16_t(u'a' + row))), qint16(60 - row), 1, 1});
     QString error;
     if (saveScoreFile(args.at(2), table, &error))
         return 0;
