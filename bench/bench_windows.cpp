@@ -440,7 +440,7 @@ void benchLargeFiles(Results &results, int opens)
         const char *key;
         QByteArray bytes;
     } files[] = {
-        {"blank_100mb", QByteArray("\r\n").repeated(50 * 1000 * 1000)},
+        {"blank_100mb", QByteArray("\r\n").repeated(qsizetype(50) * 1000 * 1000)},
         {"names_10x1mib", ('"' + megabyteName + "\",52,1,1\r\n").repeated(10)},
     };
     DeckModule deck;

@@ -54,6 +54,8 @@ QImage readWholePicture(const QString &path, QString *problem)
         *problem = reader.errorString();
         return {};
     }
+    // The decoder filled warnings through noteDecodeWarning, which cppcheck does not follow.
+    // cppcheck-suppress knownConditionTrueFalse
     if (!warnings.isEmpty()) {
         *problem = warnings.join(QStringLiteral("; "));
         return {};
