@@ -15,3 +15,8 @@ QString appFilePath(const QString &dir, const QString &fileName)
         path += QDir::separator();
     return path + fileName;
 }
+
+QString scoresFilePath(const QString &appDir)
+{
+    return appFilePath(appDir, QLatin1String(ScoresFileName));
+}

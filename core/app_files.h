@@ -10,6 +10,10 @@ QString applicationDirectory();
 QString appFilePath(const QString &dir, const QString &fileName);
 
 inline const char *const ScoresFileName = "scores.txt";
+
+/// The high-score file of the program whose files are in appDir. Every reader and writer of the scores
+/// gets its path here.
+QString scoresFilePath(const QString &appDir);
 inline const char *const HelpFileName = "ZelvaraHelp.pdf";
 
 #endif

@@ -5,6 +5,7 @@
 #include "deck_module.h"
 #include "memorisation_clock.h"
 #include "score_file.h"
+#include "score_recorder.h"
 #include "spoken_group.h"
 #include "window_style.h"
 
@@ -20,13 +21,14 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <utility>
 
 using namespace WindowStyle;
 
 RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
     : QWidget(parent)
     , m_deck(deck)
-    , m_scoresPath(appFilePath(appDir, QLatin1String(ScoresFileName)))
+    , m_scoresPath(scoresFilePath(appDir))
 {
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -178,10 +180,9 @@ void RecallWindow::keyPressEvent(QKeyEvent *event)
 void RecallWindow::LoadHighScores()
 {
     // A missing file holds no records; damaged lines and an unreadable file are reported on
-    // stderr by the reader, and the run goes on with what could be read.
-    const ScoreFileContents contents = loadScoreFile(m_scoresPath);
-    m_scoresReadError = contents.error;
-    m_table.load(contents.records);
+    // stderr by the reader, and the run goes on with what could be read. Recording a run
+    // reads the file again, as it is then.
+    m_table.load(loadScoreFile(m_scoresPath).records);
 }
 
 void RecallWindow::onCheck()
@@ -250,21 +251,27 @@ void RecallWindow::showCard(CardValue card)
 
 void RecallWindow::RecordHighScore()
 {
-    const auto askName = [this] {
+    // The run is entered into the file as it stands now, under a lock that other copies of the
+    // program respect; this window supplies the prompt and says what went wrong, if anything.
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [this] {
         return QInputDialog::getText(this, QStringLiteral("High Score"), QStringLiteral("Please enter your name."));
     };
-    if (!m_table.recordHighScore(m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds, askName))
-        return;
-    QString error;
-    if (!m_scoresReadError.isEmpty()) {
-        // Replacing a file that could not be read would lose every score it holds.
-        error = QStringLiteral("%1\nThe high scores were not updated.").arg(m_scoresReadError);
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
-        QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
-    } else if (!saveScoreFile(m_scoresPath, m_table, &error)) {
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
-        QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
-    }
+    dialogs.reportFailure = [this](const QString &text) {
+        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
+        QMessageBox::critical(this, QStringLiteral("Zelvara"), text);
+    };
+    dialogs.reportBackup = [this](const QString &text) {
+        // Said once per run of the program: the copy is replaced at every save while the
+        // file stays as it is, and saying it each time would only repeat it.
+        static bool said = false;
+        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
+        if (std::exchange(said, true))
+            return;
+        QMessageBox::information(this, QStringLiteral("Zelvara"), text);
+    };
+    const RunScore run{m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds};
+    m_table = enterRunInScoreFile(m_scoresPath, run, dialogs).table;
 }
 
 void RecallWindow::showResult(const QString &text)

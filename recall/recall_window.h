@@ -27,7 +27,7 @@ public:
     /// Judges one pick against the card at the current recall position.
     void CheckSelectedCard(CardValue card);
 
-    /// The table as read from scores.txt when the window loaded, and as changed since.
+    /// The table as read from scores.txt when the window loaded, or as the last recorded run left it.
     const HighScoreTable &highScores() const { return m_table; }
 
     /// The clock that tells a pause in typing a card's keys.
@@ -57,7 +57,6 @@ private:
 
     DeckModule &m_deck;
     QString m_scoresPath;
-    QString m_scoresReadError;
     HighScoreTable m_table;
     QButtonGroup *m_options = nullptr;
     QLabel *m_cardsCorrect = nullptr;

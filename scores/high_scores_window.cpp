@@ -36,6 +36,19 @@ QString nameLabelName(int row)
     return row == 1 ? QStringLiteral("lbl_name1") : QStringLiteral("lbl_Name%1").arg(row);
 }
 
+// A name column shows some thirty characters; a name of a million would still be laid out
+// whole, which takes seconds. Shown names are cut well past what the column can show.
+QString shownName(const QString &name)
+{
+    constexpr qsizetype MaxShownChars = 256;
+    if (name.size() <= MaxShownChars)
+        return name;
+    QString shown = name.left(MaxShownChars);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return shown;
+}
+
 QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &twips, Qt::Alignment alignment,
                  bool bold = true)
 {
@@ -65,7 +78,7 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
     setWindowTitle(QStringLiteral("Zelvara High Scores"));
     setFixedWindow(this, QSize(px(7908), px(6996)));
     buildControls();
-    fillRows(appFilePath(appDir, QLatin1String(ScoresFileName)));
+    fillRows(scoresFilePath(appDir));
 }
 
 void HighScoresWindow::buildControls()
@@ -116,11 +129,12 @@ void HighScoresWindow::fillRows(const QString &scoresPath)
     for (qsizetype i = 0; i < shown; ++i) {
         const ScoreRecord &record = contents.records.at(i);
         Row &r = m_rows[size_t(i)];
-        showName(r.name, record.name);
+        const QString name = shownName(record.name);
+        showName(r.name, name);
         r.cards->setText(QString::number(record.cards));
         r.minutes->setText(TwoDigit(record.minutes));
         r.seconds->setText(TwoDigit(record.seconds));
-        nameRow(r, record.name);
+        nameRow(r, name);
     }
 }
 

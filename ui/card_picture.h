@@ -3,13 +3,18 @@
 
 #include "card_catalogue.h"
 
+class QImage;
 class QLabel;
 class QPixmap;
 class QRect;
 class QString;
 class QWidget;
 
-/// Loads a card picture from its file; a missing or unreadable file stops the program
+/// Reads a picture file whole: a missing, unreadable or damaged file (a JPEG cut short, or one the decoder
+/// warns about) gives a null image and @p problem says what is wrong.
+QImage readWholePicture(const QString &path, QString *problem);
+
+/// Loads a card picture from its file; a missing, unreadable or damaged file stops the program
 /// with an error that names the file.
 QPixmap loadCardPicture(const QString &path);
 
