@@ -20,6 +20,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    const ScreenFit fit(this, 9600, 6324);
     setFixedSize(px(9600), px(6324));
 
     // The picture is 6 rows taller than the window: they are cut off, as designed.
@@ -27,7 +28,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     picture->setObjectName(QStringLiteral("Splash_Image"));
     picture->setGeometry(0, 0, px(9600), px(6396));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(QPixmap(QStringLiteral(":/zelvara/splash.bmp")));
+    showPicture(picture, QPixmap(QStringLiteral(":/zelvara/splash.bmp")), QStringLiteral(":/zelvara/splash@2x.png"));
     connect(picture, &ClickableLabel::clicked, this, &SplashWindow::giveWay);
 
     m_timer = new QTimer(this);
