@@ -112,20 +112,19 @@ void tst_ScreenFit::windowShowsWholeAndCentred_data()
     QTest::addColumn<QString>("sample"); // a label whose font follows the scale
     QTest::addColumn<qreal>("samplePoints");
 
-    QTest::newRow("splash") << Factory([](DeckModule &) { return new SplashWindow; }) << QSize(800, 527)
-                            << QString() << 0.0;
-    QTest::newRow("memorisation") << Factory([](DeckModule &deck) {
-        return new MemoriseWindow(deck, QStringLiteral(APP_DIR));
-    }) << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
+    QTest::newRow("splash") << Factory([](DeckModule &) { return new SplashWindow; }) << QSize(800, 527) << QString()
+                            << 0.0;
+    QTest::newRow("memorisation") << Factory(
+        [](DeckModule &deck) { return new MemoriseWindow(deck, QStringLiteral(APP_DIR)); })
+                                  << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
     QTest::newRow("recall") << Factory([](DeckModule &deck) {
         deck.ShuffleDeck();
         return new RecallWindow(deck, QStringLiteral(APP_DIR));
-    }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized") << 13.8;
-    QTest::newRow("high scores") << Factory([](DeckModule &) {
-        return new HighScoresWindow(QStringLiteral(APP_DIR));
-    }) << QSize(659, 583) << QStringLiteral("lbl_highscores") << 18.0;
-    QTest::newRow("about") << Factory([](DeckModule &) { return new AboutBox; }) << QSize(478, 297) << QString()
-                           << 0.0;
+    }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
+                            << 13.8;
+    QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(QStringLiteral(APP_DIR)); })
+                                 << QSize(659, 583) << QStringLiteral("lbl_highscores") << 18.0;
+    QTest::newRow("about") << Factory([](DeckModule &) { return new AboutBox; }) << QSize(478, 297) << QString() << 0.0;
 }
 
 void tst_ScreenFit::windowShowsWholeAndCentred()
@@ -186,8 +185,8 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
     QFETCH(bool, withDoubles);
     QTemporaryDir appDir;
     QVERIFY(appDir.isValid());
-    const QStringList pictures = QDir(QStringLiteral(APP_DIR))
-                                     .entryList({withDoubles ? QStringLiteral("*.jpg") : QStringLiteral("*[^x].jpg")});
+    const QStringList pictures =
+        QDir(QStringLiteral(APP_DIR)).entryList({withDoubles ? QStringLiteral("*.jpg") : QStringLiteral("*[^x].jpg")});
     QCOMPARE(pictures.size(), withDoubles ? 104 : 52);
     for (const QString &name : pictures)
         QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
@@ -226,14 +225,15 @@ void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
 
     const QPixmap back = child<QLabel>(&window, "Image_card")->pixmap();
     QCOMPARE(back.devicePixelRatio(), ratio);
-    QVERIFY(samePicture(back.toImage(),
-                        expectedPicture(QStringLiteral(ASSETS_DIR "/design/card_back.png"),
-                               QStringLiteral(ASSETS_DIR "/design/card_back@2x.png"), QSize(250, 363), scale * ratio)));
+    QVERIFY(samePicture(back.toImage(), expectedPicture(QStringLiteral(ASSETS_DIR "/design/card_back.png"),
+                                                        QStringLiteral(ASSETS_DIR "/design/card_back@2x.png"),
+                                                        QSize(250, 363), scale * ratio)));
 
     QLabel *thumbnail = child<QLabel>(&window, "Image_K_D");
     QVERIFY(samePicture(thumbnail->pixmap().toImage(),
                         expectedPicture(QStringLiteral(ASSETS_DIR "/design/thumbs/K_D.png"),
-                               QStringLiteral(ASSETS_DIR "/design/thumbs/K_D@2x.png"), QSize(62, 90), scale * ratio)));
+                                        QStringLiteral(ASSETS_DIR "/design/thumbs/K_D@2x.png"), QSize(62, 90),
+                                        scale * ratio)));
     // The last column is inside the window, its picture inside its place.
     QVERIFY(window.rect().contains(thumbnail->geometry()));
     QVERIFY(thumbnail->pixmap().deviceIndependentSize().width() <= thumbnail->width() + 1);

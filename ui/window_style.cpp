@@ -4,10 +4,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QFont>
-#include <QImage>
-#include <QImageReader>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QMargins>
 #include <QMenuBar>

@@ -47,7 +47,7 @@ constexpr QSize kIconSize(256, 256);
 constexpr int kSmallIcon = 32;
 constexpr QSize kSplashSize(800, 533);
 constexpr int kSplashVisibleRows = 527; // the bottom rows are hidden on screen
-constexpr int kDouble = 2;               // the density of the @2x pictures
+constexpr int kDouble = 2;              // the density of the @2x pictures
 
 const char *const kSerifRegular = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf";
 const char *const kSerifItalic = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Italic.otf";
@@ -371,8 +371,8 @@ void writeFaces(const Deck &deck, const QDir &dir)
 void writeBack(const Deck &deck, const QDir &dir)
 {
     for (const int scale : {1, kDouble}) {
-        const QImage grey = onWhite(deck.render(QStringLiteral("back"), kFaceSize * scale))
-                                .convertToFormat(QImage::Format_Grayscale8);
+        const QImage grey =
+            onWhite(deck.render(QStringLiteral("back"), kFaceSize * scale)).convertToFormat(QImage::Format_Grayscale8);
         const QString name = QStringLiteral("card_back.png");
         save(grey, dir.filePath(scale == 1 ? name : doubleName(name)), "png");
     }
@@ -385,8 +385,7 @@ void writeThumbs(const Deck &deck, const QDir &dir)
         for (const Rank &rank : kRanks) {
             const QImage drawn = deck.render(elementId(rank, suit), big);
             const QString name = thumbFileName(rank, suit);
-            save(drawn.scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), dir.filePath(name),
-                 "png");
+            save(drawn.scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), dir.filePath(name), "png");
             save(drawn.scaled(kThumbSize * kDouble, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
                  dir.filePath(doubleName(name)), "png");
         }
