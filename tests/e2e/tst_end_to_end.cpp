@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -76,6 +77,17 @@ struct XWindow
 
 QRect geometryOf(const QString &id)
 {
+    // Under a window manager that puts a frame around windows, xdotool counts the frame's
+    // offset twice in a window's position; xwininfo, where installed, reports it right.
+    static const bool haveXwininfo = !QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty();
+    if (haveXwininfo) {
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        const auto value = [&info](const char *key) {
+            const QRegularExpression pattern(QLatin1String(key) + QStringLiteral(":\\s*(-?\\d+)"));
+            return pattern.match(info).captured(1).toInt();
+        };
+        return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+    }
     const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QHash<QString, int> values;
     for (const QString &line : shell.split(QLatin1Char('\n'))) {
@@ -97,10 +109,23 @@ XWindow waitForWindow(qint64 pid, const QString &titlePattern, int timeoutMs = 1
             xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), titlePattern});
         for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QRect geometry = geometryOf(id);
+            QRect geometry = geometryOf(id);
             // xdotool may name the root window too; the program's windows are smaller.
-            if (geometry.width() > 50 && geometry != QGuiApplication::primaryScreen()->geometry())
-                return {id, geometry};
+            if (geometry.width() <= 50 || geometry == QGuiApplication::primaryScreen()->geometry())
+                continue;
+            // Under a window manager a window is centred again once its frame is known: wait
+            // until it has stood still for a moment.
+            QElapsedTimer still;
+            still.start();
+            while (still.elapsed() < 300 && timer.elapsed() < timeoutMs) {
+                QTest::qWait(50);
+                const QRect now = geometryOf(id);
+                if (now != geometry) {
+                    geometry = now;
+                    still.restart();
+                }
+            }
+            return {id, geometry};
         }
         QTest::qWait(50);
     }
@@ -432,6 +457,9 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QVERIFY2(!mine.isNull(), "the reference window did not show and leave the screen");
     QVERIFY2(waitForPicture(table.geometry, mine, 8) <= 8,
              "the high scores window does not show the new entry in row 1");
+    // Its "Exit" holds the focus and closes it, uncovering the menu bar it may lie over.
+    key(table, QStringLiteral("space"));
+    QVERIFY(windowGone(table.id));
 
     // File > Exit ends the program.
     chooseMenuItem(fresh, 0, 2);
