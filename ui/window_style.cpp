@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMargins>
 #include <QMenuBar>
@@ -150,6 +151,25 @@ private:
     QMargins m_expected;
 };
 
+/// Presses the button it watches on Enter. Made for one button and owned by it.
+class EnterPresser : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !isEnterKey(static_cast<QKeyEvent *>(event)))
+            return false;
+        // A held key repeats; one press is one click, as with Space.
+        auto *button = static_cast<QAbstractButton *>(watched);
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat() && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
 } // namespace
 
 int px(int twips)
@@ -218,6 +238,7 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &text, c
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(twips);
+    pressOnEnter(button);
     return button;
 }
 
@@ -254,6 +275,17 @@ QPixmap pictureForScreen(const QPixmap &picture, const QString &doublePath, qrea
 void showPicture(QLabel *label, const QPixmap &picture, const QString &doublePath)
 {
     label->setPixmap(pictureForScreen(picture, doublePath, scaleOf(label), label->devicePixelRatioF()));
+}
+
+void pressOnEnter(QAbstractButton *button)
+{
+    button->installEventFilter(new EnterPresser(button));
+}
+
+bool isEnterKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)

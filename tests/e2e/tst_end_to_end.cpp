@@ -238,7 +238,7 @@ private:
     void startProgram(const QString &executable);
     XWindow passSplash();
     QList<CardValue> dealWholeDeck(const XWindow &main);
-    XWindow pickCards(const QList<CardValue> &cards, int wrongAt);
+    XWindow pickCards(const QList<CardValue> &cards, int wrongAt, bool byKeyboard = false);
     void expectMessage(const QString &title, const QString &text);
     void chooseMenuItem(const XWindow &main, int menu, int downs);
 
@@ -339,7 +339,7 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
     return dealt;
 }
 
-XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
+XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool byKeyboard)
 {
     XWindow recall = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara: Check Cards$"));
     if (recall.id.isEmpty())
@@ -358,8 +358,23 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
             ++row;
         const int column = CardCatalogue::rankIndexOf(card);
         const QImage before = grab(shownCard);
-        click(at(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
-        click(at(px(960 + 516), px(6480 + 216)));
+        if (byKeyboard) {
+            // Rank, suit, Enter: tens typed as 1 0 and as T by turns, the last card checked
+            // with the keypad's Enter.
+            QStringList keys{QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
+            const QString rank = CardCatalogue::rankText(card).toLower();
+            if (rank == QLatin1String("10") && position % 2 == 0)
+                keys << QStringLiteral("t");
+            else
+                keys << rank.split(QString(), Qt::SkipEmptyParts);
+            keys << QString(CardCatalogue::suitLetter(card).toLower())
+                 << (position == cards.size() ? QStringLiteral("KP_Enter") : QStringLiteral("Return"));
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), recall.id});
+            xdotool(keys);
+        } else {
+            click(at(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
+            click(at(px(960 + 516), px(6480 + 216)));
+        }
         if (position == wrongAt || position == cards.size())
             break;
         // The verdict shows the picked card, which is the true one.
@@ -424,7 +439,9 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
 
     key(main, QStringLiteral("space")); // the focus moved to "Check" with the last card
-    const XWindow recall = pickCards(dealt, -1);
+    // By keyboard alone; on a small screen, where the grid is laid out smaller, by mouse.
+    const bool byMouse = qEnvironmentVariableIsSet("ZELVARA_E2E_BY_MOUSE");
+    const XWindow recall = pickCards(dealt, -1, /*byKeyboard=*/!byMouse);
     QVERIFY(!recall.id.isEmpty());
     const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
     QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
