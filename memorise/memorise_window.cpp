@@ -25,7 +25,10 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara"));
     buildMenus();
-    buildControls();
+    {
+        const ScreenFit fit(this, 5820, 7236);
+        buildControls();
+    }
     // The client area below the menu bar has the design's size; the window follows it.
     setFixedWindow(this, QSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -33,9 +33,12 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
-    setFixedWindow(this, QSize(px(17148), px(7620)));
-    buildGrid();
-    buildControls();
+    {
+        const ScreenFit fit(this, 17148, 7620);
+        setFixedWindow(this, QSize(px(17148), px(7620)));
+        buildGrid();
+        buildControls();
+    }
 
     // Loading the window begins a recall run.
     LoadHighScores();
@@ -62,7 +65,8 @@ void RecallWindow::buildGrid()
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
             thumbnail->setGeometry(twipsRect(5280 + 900 * column, 600 + 1620 * row, 744, 1080));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            thumbnail->setPixmap(QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)));
+            showPicture(thumbnail, QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
+                        QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
             thumbnail->setAccessibleName(name);
             thumbnail->installEventFilter(this);
 

@@ -76,8 +76,11 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
     setObjectName(QStringLiteral("ZelvaraHighScores"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara High Scores"));
-    setFixedWindow(this, QSize(px(7908), px(6996)));
-    buildControls();
+    {
+        const ScreenFit fit(this, 7908, 6996);
+        setFixedWindow(this, QSize(px(7908), px(6996)));
+        buildControls();
+    }
     fillRows(scoresFilePath(appDir));
 }
 

@@ -1,6 +1,7 @@
 #include "card_picture.h"
 
 #include "checked.h"
+#include "window_style.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,13 +79,14 @@ QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setPixmap(QPixmap(QStringLiteral(":/zelvara/card_back.png")));
+    WindowStyle::showPicture(label, QPixmap(QStringLiteral(":/zelvara/card_back.png")),
+                             QStringLiteral(":/zelvara/card_back@2x.png"));
     label->setAccessibleName(QStringLiteral("Card back"));
     return label;
 }
 
 void showCardPicture(QLabel *label, CardValue card, const QString &path)
 {
-    label->setPixmap(loadCardPicture(path));
+    WindowStyle::showPicture(label, loadCardPicture(path), WindowStyle::doubleDensityPath(path));
     label->setAccessibleName(CardCatalogue::spokenName(card));
 }

@@ -18,10 +18,12 @@ QImage readWholePicture(const QString &path, QString *problem);
 /// with an error that names the file.
 QPixmap loadCardPicture(const QString &path);
 
-/// A picture area at a rectangle in pixels that shows the card back, unscaled from its top left.
+/// A picture area at a rectangle in pixels that shows the card back from its top left, at
+/// its own size in the window's layout scale.
 QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry);
 
-/// Shows a card's picture, loaded from its file, and names the card for screen readers.
+/// Shows a card's picture, loaded from its file (or, on a dense screen, from its
+/// double-density file beside it when there is one), and names the card for screen readers.
 void showCardPicture(QLabel *label, CardValue card, const QString &path);
 
 #endif
