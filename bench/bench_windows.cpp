@@ -3,6 +3,7 @@
 //
 //     bench_windows [--out FILE] [--windows N] [--opens N] [--pick-windows N]
 //     bench_windows --clock SECONDS [--out FILE]
+//     bench_windows --large-files N [--out FILE]
 //
 // The first form measures
 //   * deals: from the release of a mouse click on "Next Card" (QTest::mouseRelease after
@@ -16,13 +17,15 @@
 //     as a deal is, until the card picture is painted on its label.
 // The second form runs the memorisation clock in a real event loop for SECONDS of wall
 // time from the first deal (a deal every 300 ms until the deck is dealt) and compares it
-// with the wall clock.
+// with the wall clock. The third opens the high scores window and the recall window N
+// times each over a 100 MB scores file of blank lines and over one of ten 1 MiB names.
 //
 // Run it on a real display (xcb) for figures that include putting pixels on screen;
 // the offscreen platform works too.
 
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
@@ -45,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <random>
 
@@ -415,6 +419,63 @@ void benchClock(Results &results, int seconds)
     }
 }
 
+qint64 threadCpuNs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+/// Opens the high scores window and the recall window over scores files that a person or
+/// another program may have left: 100 MB of blank lines, and ten names of 1 MiB each. Each
+/// opening is timed from the construction (which reads the file) to the first paint.
+void benchLargeFiles(Results &results, int opens)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scores.txt"));
+    // As long as a name can be and still be read: the record's line is just within 1 MiB.
+    const QByteArray megabyteName = QByteArray(1024 * 1024 - 16, 'n');
+    const struct
+    {
+        const char *key;
+        QByteArray bytes;
+    } files[] = {
+        {"blank_100mb", QByteArray("\r\n").repeated(qsizetype(50) * 1000 * 1000)},
+        {"names_10x1mib", ('"' + megabyteName + "\",52,1,1\r\n").repeated(10)},
+    };
+    DeckModule deck;
+    dealtDeck(deck, 11);
+    for (const auto &file : files) {
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file.bytes) != file.bytes.size())
+            qFatal("bench_windows: cannot write %s", qPrintable(path));
+        out.close();
+        const QString key = QString::fromLatin1(file.key);
+        // Wall time, and the processor time of this thread, which other work on a shared
+        // machine does not add to.
+        Samples highScores, highScoresCpu, recall, recallCpu;
+        const auto open = [&](Samples &wall, Samples &cpu, int k, const auto &make) {
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 cpuStart = threadCpuNs();
+            auto window = make();
+            showAndWaitForFirstPaint(window.get());
+            cpu.add(threadCpuNs() - cpuStart, QStringLiteral("opening %1").arg(k + 1));
+            wall.add(timer.nsecsElapsed(), QStringLiteral("opening %1").arg(k + 1));
+            window.reset();
+            settle();
+        };
+        for (int k = 0; k < opens; ++k) {
+            open(highScores, highScoresCpu, k, [&] { return std::make_unique<HighScoresWindow>(dir.path()); });
+            open(recall, recallCpu, k, [&] { return std::make_unique<RecallWindow>(deck, dir.path()); });
+        }
+        results.add(QStringLiteral("large.%1.high_scores").arg(key), highScores);
+        results.add(QStringLiteral("large.%1.high_scores.cpu").arg(key), highScoresCpu);
+        results.add(QStringLiteral("large.%1.recall").arg(key), recall);
+        results.add(QStringLiteral("large.%1.recall.cpu").arg(key), recallCpu);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -434,7 +495,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption clock(QStringLiteral("clock"),
                                    QStringLiteral("Only run the memorisation clock for this many seconds."),
                                    QStringLiteral("seconds"));
-    parser.addOptions({out, windows, opens, pickWindows, clock});
+    const QCommandLineOption largeFiles(QStringLiteral("large-files"),
+                                        QStringLiteral("Only open the windows over large scores files, n times each."),
+                                        QStringLiteral("n"));
+    parser.addOptions({out, windows, opens, pickWindows, clock, largeFiles});
     parser.process(app);
 
     Results results;
@@ -443,6 +507,8 @@ int main(int argc, char *argv[])
     results.add(QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::ISODate));
     if (parser.isSet(clock)) {
         benchClock(results, std::max(1, parser.value(clock).toInt()));
+    } else if (parser.isSet(largeFiles)) {
+        benchLargeFiles(results, std::max(1, parser.value(largeFiles).toInt()));
     } else {
         benchDeals(results, std::max(1, parser.value(windows).toInt()));
         benchRecallOpening(results, std::max(1, parser.value(opens).toInt()));

@@ -212,6 +212,12 @@ echo "== clock (${CLOCK_SECONDS} s)"
 "$BIN/bench_windows" --clock "$CLOCK_SECONDS" --out "$WORK/clock.txt" >/dev/null 2>"$WORK/clock.err" \
     || { cat "$WORK/clock.err" >&2; exit 1; }
 C=$WORK/clock.txt
+
+# --- the windows over scores files a person or another program may have left ----------------
+echo "== large scores files"
+"$BIN/bench_windows" --large-files 5 --out "$WORK/large.txt" >/dev/null 2>"$WORK/large.err" \
+    || { cat "$WORK/large.err" >&2; exit 1; }
+L=$WORK/large.txt
 LOAD_AFTER=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # --- results ------------------------------------------------------------------------------
@@ -238,6 +244,10 @@ Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window man
 | Judging a right pick: release of "Check Card" until the card is painted and flushed | $(value pick.runs "$W") | $(fmt 3 "$(value pick.median_ms "$W")") ms | $(fmt 2 "$(value pick.worst_ms "$W")") ms ($(value pick.worst_at "$W")) | | | ≤ 16 ms | $(verdict le "$(value pick.worst_ms "$W")" 16) |
 | Start-up until the first top-level window is mapped | $RUNS | $(fmt 1 "$START_Z") ms | $(fmt 1 "$START_Z_MAX") ms | bare Qt window: $(fmt 1 "$START_B") ms (worst $(fmt 1 "$START_B_MAX") ms) | ${START_RATIO}× | ≤ 1.3× | $(verdict le "$START_RATIO" 1.3) |
 | Peak memory (maximum RSS) over a whole run of about $(fmt 1 "$DRIVE_S") s | $RUNS | $(mb "$RSS_Z") | $(mb "$RSS_Z_MAX") | bare Qt window shown as long: $(mb "$RSS_B") (worst $(mb "$RSS_B_MAX")) | ${RSS_RATIO}× | ≤ 1.5× | $(verdict le "$RSS_RATIO" 1.5) |
+| High scores window over a 100 MB scores.txt of blank lines: construct, show until the first paint | $(value large.blank_100mb.high_scores.runs "$L") | $(fmt 1 "$(value large.blank_100mb.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.high_scores.worst_ms "$L")") ms ($(value large.blank_100mb.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.high_scores.worst_ms "$L")" 200) |
+| Recall window over the same file | $(value large.blank_100mb.recall.runs "$L") | $(fmt 1 "$(value large.blank_100mb.recall.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.recall.worst_ms "$L")") ms ($(value large.blank_100mb.recall.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.recall.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.recall.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.recall.worst_ms "$L")" 200) |
+| High scores window over ten names of 1 MiB each | $(value large.names_10x1mib.high_scores.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.high_scores.worst_ms "$L")") ms ($(value large.names_10x1mib.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.high_scores.worst_ms "$L")" 200) |
+| Recall window over the same file | $(value large.names_10x1mib.recall.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.recall.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.recall.worst_ms "$L")") ms ($(value large.names_10x1mib.recall.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.recall.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.recall.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.recall.worst_ms "$L")" 200) |
 | Clock: shown after $(fmt 3 "$(value clock.wall_s "$C")") s of wall time from the first deal | 1 | $(value clock.shown_s "$C") s | tick $(value clock.ticks "$C") $(fmt 1 "$(value clock.last_tick_late_ms "$C")") ms late; worst tick $(fmt 1 "$(value clock.worst_tick_off_ms "$C")") ms off | | shown − wall: $(fmt 3 "$CLOCK_OFF") s | off by ≤ 1 s | $(verdict awk -v d="$CLOCK_OFF" 'BEGIN { exit !(d >= -1 && d <= 1) }') |
 
 How each figure is taken:
@@ -263,6 +273,11 @@ How each figure is taken:
   52 deals with Space, Space on "Check", 52 clicks on "Check Card" with no card selected,
   Return on the result box, "Exit", the fresh memorisation window; then SIGTERM. The bare
   window is kept on screen for as long, then ended the same way.
+- **Large scores files**: \`bench_windows --large-files 5\`: a \`scores.txt\` of 50 million CR LF
+  line ends (100 MB), then one of ten records whose names are 1 MiB each; each window is
+  constructed (which reads the file) and shown until its first paint, five times each. The
+  processor time of the thread over the same span is given beside the wall time: other work on
+  a shared machine stretches the wall time but not that.
 - **Clock**: \`bench_windows --clock $CLOCK_SECONDS\`: the real \`TimerMain\` in a running event loop,
   a deal every 300 ms until the deck is dealt, the clock read $CLOCK_SECONDS.5 s after the first deal;
   a clock that is right then shows $CLOCK_SECONDS s, 0.5 s behind the wall clock.

@@ -4,6 +4,7 @@
 #include "card_picture.h"
 #include "deck_module.h"
 #include "memorisation_clock.h"
+#include "spoken_group.h"
 #include "window_style.h"
 
 #include <QAction>
@@ -24,7 +25,10 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara"));
     buildMenus();
-    buildControls();
+    {
+        const ScreenFit fit(this, 5820, 7236);
+        buildControls();
+    }
     // The client area below the menu bar has the design's size; the window follows it.
     setFixedWindow(this, QSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -85,14 +89,15 @@ void MemoriseWindow::buildControls()
     setCentralWidget(client);
 
     m_minutes = addLabel(client, "Lbl_minutes", QStringLiteral("00"), twipsRect(4404, 60, 492, 492), 18);
-    addLabel(client, "Label_divider", QStringLiteral(":"), twipsRect(4870, 60, 72, 312), 13.8);
+    QLabel *divider = addLabel(client, "Label_divider", QStringLiteral(":"), twipsRect(4870, 60, 72, 312), 13.8);
     m_seconds = addLabel(client, "Lbl_seconds", QStringLiteral("00"), twipsRect(5004, 60, 492, 492), 18);
+    // A screen reader hears the time whole, not as "00", ":" and "00".
+    m_clock = new SpokenGroup(client, "clock", {m_minutes, divider, m_seconds});
 
     m_card = addCardPicture(client, "Card_Image", twipsRect(1410, 1080, 3000, 4356));
 
     addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), twipsRect(2064, 5580, 1272, 312), 13.8);
     m_position = addLabel(client, "Lbl_deckposition", QString(), twipsRect(3264, 5580, 492, 312), 13.8);
-    m_position->setAccessibleName(QStringLiteral("Card number"));
 
     m_deal = addButton(client, "Cmd_nextcard", QStringLiteral("Begin"), twipsRect(1434, 6120, 1152, 552));
     connect(m_deal, &QPushButton::clicked, this, &MemoriseWindow::onDeal);
@@ -103,11 +108,14 @@ void MemoriseWindow::buildControls()
 
     setTabOrder(m_deal, m_check);
     m_deal->setFocus();
+    nameClock();
 }
 
 void MemoriseWindow::onDeal()
 {
-    m_position->setText(QString::number(m_deck.DeckPosition + 1));
+    const QString number = QString::number(m_deck.DeckPosition + 1);
+    m_position->setText(number);
+    m_position->setAccessibleName(QStringLiteral("Card ") + number);
 
     // Start the clock only when it is not running: restarting a running timer would drop
     // the part-second already run, and that time ranks runs.
@@ -136,6 +144,7 @@ void MemoriseWindow::closeEvent(QCloseEvent *event)
     // the run state after the recall window has taken the time.
     m_timer->stop();
     QMainWindow::closeEvent(event);
+    Q_EMIT closed();
 }
 
 void MemoriseWindow::tick()
@@ -151,4 +160,10 @@ void MemoriseWindow::showClock()
 {
     m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
     m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
+    nameClock();
+}
+
+void MemoriseWindow::nameClock()
+{
+    m_clock->setAccessibleName(m_minutes->text() + QLatin1Char(':') + m_seconds->text());
 }

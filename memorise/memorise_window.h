@@ -7,6 +7,7 @@ class DeckModule;
 class QLabel;
 class QPushButton;
 class QTimer;
+class SpokenGroup;
 
 /// ZelvaraMain: deals the shuffled deck one card at a time while the memorisation clock runs.
 /// Constructing the window loads it, which starts a fresh run.
@@ -32,6 +33,8 @@ Q_SIGNALS:
     void highScoresRequested();
     void helpRequested();
     void aboutRequested();
+    /// The window is closing: by its close box, or because it is being unloaded.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -43,12 +46,14 @@ private:
     void buildMenus();
     void buildControls();
     void showClock();
+    void nameClock();
 
     DeckModule &m_deck;
     qint16 m_timeUp = 0;
     QTimer *m_timer = nullptr;
     QLabel *m_minutes = nullptr;
     QLabel *m_seconds = nullptr;
+    SpokenGroup *m_clock = nullptr;
     QLabel *m_card = nullptr;
     QLabel *m_position = nullptr;
     QPushButton *m_deal = nullptr;

@@ -5,12 +5,13 @@
 #include "deck_module.h"
 #include "memorisation_clock.h"
 #include "score_file.h"
+#include "score_recorder.h"
+#include "spoken_group.h"
 #include "window_style.h"
 
 #include <QButtonGroup>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QRadioButton>
 
 #include <cstdio>
+#include <utility>
 
 using namespace WindowStyle;
 
@@ -31,17 +33,21 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
-    setFixedWindow(this, QSize(px(17148), px(7620)));
-    buildGrid();
-    buildControls();
+    {
+        const ScreenFit fit(this, 17148, 7620);
+        setFixedWindow(this, QSize(px(17148), px(7620)));
+        buildGrid();
+        buildControls();
+    }
 
     // Loading the window begins a recall run.
     LoadHighScores();
     m_deck.CheckPosition = 1;
-    m_position->setText(QString::number(m_deck.CheckPosition));
+    showPosition();
     m_deck.CardsCorrect = 0;
-    findChild<QLabel *>(QStringLiteral("Lbl_minutes"))->setText(TwoDigit(m_deck.ElapsedMinutes));
-    findChild<QLabel *>(QStringLiteral("Lbl_seconds"))->setText(TwoDigit(m_deck.ElapsedSeconds));
+    m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
+    m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
+    m_clock->setAccessibleName(m_minutes->text() + QLatin1Char(':') + m_seconds->text());
 }
 
 void RecallWindow::buildGrid()
@@ -59,7 +65,8 @@ void RecallWindow::buildGrid()
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
             thumbnail->setGeometry(twipsRect(5280 + 900 * column, 600 + 1620 * row, 744, 1080));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            thumbnail->setPixmap(QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)));
+            showPicture(thumbnail, QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
+                        QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
             thumbnail->setAccessibleName(name);
             thumbnail->installEventFilter(this);
 
@@ -82,10 +89,13 @@ void RecallWindow::buildControls()
     addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), twipsRect(180, 180, 2472, 312),
              labelSize);
     m_cardsCorrect = addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), twipsRect(2700, 180, 372, 312), labelSize);
+    nameCardsCorrect();
     addLabel(this, "Lbl_timer", QStringLiteral("Time:"), twipsRect(3120, 180, 732, 312), labelSize);
-    addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
-    addLabel(this, "Lbl_colon", QStringLiteral(":"), twipsRect(4320, 180, 72, 312), labelSize);
-    addLabel(this, "Lbl_seconds", QStringLiteral("00"), twipsRect(4440, 180, 432, 432), labelSize);
+    m_minutes = addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
+    QLabel *colon = addLabel(this, "Lbl_colon", QStringLiteral(":"), twipsRect(4320, 180, 72, 312), labelSize);
+    m_seconds = addLabel(this, "Lbl_seconds", QStringLiteral("00"), twipsRect(4440, 180, 432, 432), labelSize);
+    // A screen reader hears the time whole, not as "00", ":" and "00".
+    m_clock = new SpokenGroup(this, "clock", {m_minutes, colon, m_seconds});
 
     m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
     m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -96,7 +106,6 @@ void RecallWindow::buildControls()
         addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
-    m_position->setAccessibleName(QStringLiteral("Card number"));
 
     m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(960, 6480, 1032, 432));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
@@ -175,10 +184,9 @@ void RecallWindow::keyPressEvent(QKeyEvent *event)
 void RecallWindow::LoadHighScores()
 {
     // A missing file holds no records; damaged lines and an unreadable file are reported on
-    // stderr by the reader, and the run goes on with what could be read.
-    const ScoreFileContents contents = loadScoreFile(m_scores.pathToRead());
-    m_scoresReadError = contents.error;
-    m_table.load(contents.records);
+    // stderr by the reader, and the run goes on with what could be read. Recording a run
+    // reads the file again, as it is then.
+    m_table.load(loadScoreFile(m_scores.pathToRead()).records);
 }
 
 void RecallWindow::onCheck()
@@ -204,7 +212,19 @@ void RecallWindow::onCheck()
         else
             showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
     }
-    m_position->setText(QString::number(m_deck.CheckPosition));
+    showPosition();
+}
+
+void RecallWindow::showPosition()
+{
+    const QString number = QString::number(m_deck.CheckPosition);
+    m_position->setText(number);
+    m_position->setAccessibleName(QStringLiteral("Select card ") + number);
+}
+
+void RecallWindow::nameCardsCorrect()
+{
+    m_cardsCorrect->setAccessibleName(QStringLiteral("Cards memorized: ") + m_cardsCorrect->text());
 }
 
 void RecallWindow::CheckSelectedCard(CardValue card)
@@ -215,6 +235,7 @@ void RecallWindow::CheckSelectedCard(CardValue card)
         m_answer->setText(QStringLiteral("Correct"));
         DeckModule::increment(m_deck.CardsCorrect, "cards correct");
         m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
+        nameCardsCorrect();
         return;
     }
     m_answer->setText(QStringLiteral("Incorrect"));
@@ -234,26 +255,27 @@ void RecallWindow::showCard(CardValue card)
 
 void RecallWindow::RecordHighScore()
 {
-    const auto askName = [this] {
+    // The run is entered into the file as it stands now, under a lock that other copies of the
+    // program respect; this window supplies the prompt and says what went wrong, if anything.
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [this] {
         return QInputDialog::getText(this, QStringLiteral("High Score"), QStringLiteral("Please enter your name."));
     };
-    if (!m_table.recordHighScore(m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds, askName))
-        return;
-    QString error;
-    if (!m_scoresReadError.isEmpty()) {
-        // Replacing a file that could not be read would lose every score it holds.
-        error = QStringLiteral("%1\nThe high scores were not updated.").arg(m_scoresReadError);
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
-        QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
-        return;
-    }
-    // A user's own table is created, with its folder, by their first entry. A folder that
-    // cannot be made shows as the save's failure.
-    QDir().mkpath(QFileInfo(m_scores.path).absolutePath());
-    if (!saveScoreFile(m_scores.path, m_table, &error)) {
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(error));
-        QMessageBox::critical(this, QStringLiteral("Zelvara"), error);
-    }
+    dialogs.reportFailure = [this](const QString &text) {
+        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
+        QMessageBox::critical(this, QStringLiteral("Zelvara"), text);
+    };
+    dialogs.reportBackup = [this](const QString &text) {
+        // Said once per run of the program: the copy is replaced at every save while the
+        // file stays as it is, and saying it each time would only repeat it.
+        static bool said = false;
+        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
+        if (std::exchange(said, true))
+            return;
+        QMessageBox::information(this, QStringLiteral("Zelvara"), text);
+    };
+    const RunScore run{m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds};
+    m_table = enterRunInScoreFile(m_scores.path, run, dialogs, ScoreLockWaitMs, m_scores.fallback).table;
 }
 
 void RecallWindow::showResult(const QString &text)

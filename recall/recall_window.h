@@ -14,6 +14,7 @@ class DeckModule;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class SpokenGroup;
 
 /// ZelvaraCheckCards: the user names the dealt deck position by position from a grid of
 /// all 52 cards; each pick is judged at once. Constructing the window loads it.
@@ -27,7 +28,7 @@ public:
     /// Judges one pick against the card at the current recall position.
     void CheckSelectedCard(CardValue card);
 
-    /// The table as read from scores.txt when the window loaded, and as changed since.
+    /// The table as read from scores.txt when the window loaded, or as the last recorded run left it.
     const HighScoreTable &highScores() const { return m_table; }
 
     /// The clock that tells a pause in typing a card's keys.
@@ -52,13 +53,17 @@ private:
     void RecordHighScore();
     void showResult(const QString &text);
     void showCard(CardValue card);
+    void showPosition();
+    void nameCardsCorrect();
 
     DeckModule &m_deck;
     ScoresFile m_scores;
-    QString m_scoresReadError;
     HighScoreTable m_table;
     QButtonGroup *m_options = nullptr;
     QLabel *m_cardsCorrect = nullptr;
+    QLabel *m_minutes = nullptr;
+    QLabel *m_seconds = nullptr;
+    SpokenGroup *m_clock = nullptr;
     QLabel *m_answer = nullptr;
     QLabel *m_card = nullptr;
     QLabel *m_status = nullptr;

@@ -24,16 +24,19 @@ QString sanitisedScoreName(const QString &name)
     // The file puts names between double quotes without escaping, so a double
     // quote inside a name would end it early; an apostrophe reads the same to
     // a person. Control characters (CR, LF, tab, NUL, C1 controls) could split
-    // or garble the line. Only category Cc is dropped: QChar::isPrint would
-    // also drop format characters and, tested per UTF-16 unit, both halves of
-    // every character outside the BMP. toUcs4() turns lone surrogates into
+    // or garble the line, and so could the line and paragraph separators
+    // U+2028 and U+2029 wherever they are taken for line breaks. Only those
+    // and category Cc are dropped: QChar::isPrint would also drop format
+    // characters and, tested per UTF-16 unit, both halves of every character
+    // outside the BMP. toUcs4() turns lone surrogates into
     // U+FFFD, so the result always encodes cleanly.
     std::u32string kept;
     kept.reserve(name.size());
     for (const uint codePoint : name.toUcs4()) {
         if (codePoint == U'"')
             kept.push_back(U'\'');
-        else if (QChar::category(char32_t(codePoint)) != QChar::Other_Control)
+        else if (QChar::category(char32_t(codePoint)) != QChar::Other_Control && codePoint != 0x2028
+                 && codePoint != 0x2029)
             kept.push_back(char32_t(codePoint));
     }
     return QString::fromUcs4(kept.data(), qsizetype(kept.size()));

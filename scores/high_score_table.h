@@ -25,7 +25,8 @@ struct RunScore
 /// seconds.
 bool ranksAbove(const RunScore &a, const RunScore &b);
 
-/// The name as it is stored: double quotes become apostrophes and control characters are dropped.
+/// The name as it is stored: double quotes become apostrophes; control characters and line and paragraph
+/// separators are dropped.
 QString sanitisedScoreName(const QString &name);
 
 /// The ten best runs, row 1 best, as 40 cells that each may hold no value, a text or a number.

@@ -3,11 +3,14 @@
 #include "app_files.h"
 #include "memorisation_clock.h"
 #include "score_file.h"
+#include "spoken_group.h"
 #include "window_style.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
 
 using namespace WindowStyle;
@@ -33,6 +36,19 @@ QString nameLabelName(int row)
     return row == 1 ? QStringLiteral("lbl_name1") : QStringLiteral("lbl_Name%1").arg(row);
 }
 
+// A name column shows some thirty characters; a name of a million would still be laid out
+// whole, which takes seconds. Shown names are cut well past what the column can show.
+QString shownName(const QString &name)
+{
+    constexpr qsizetype MaxShownChars = 256;
+    if (name.size() <= MaxShownChars)
+        return name;
+    QString shown = name.left(MaxShownChars);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return shown;
+}
+
 QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &twips, Qt::Alignment alignment,
                  bool bold = true)
 {
@@ -40,6 +56,16 @@ QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, cons
     label->setObjectName(name);
     label->setAlignment(alignment | Qt::AlignTop);
     return label;
+}
+
+// What a screen reader says for a row: "1, Ada, 52 cards, 02:10". An empty name is left out.
+QString spokenRow(const QString &place, const QString &name, const QString &cards, const QString &time)
+{
+    QStringList parts{place};
+    if (!name.isEmpty())
+        parts << name;
+    parts << (cards == QLatin1String("1") ? QStringLiteral("1 card") : cards + QStringLiteral(" cards")) << time;
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -50,8 +76,11 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
     setObjectName(QStringLiteral("ZelvaraHighScores"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara High Scores"));
-    setFixedWindow(this, QSize(px(7908), px(6996)));
-    buildControls();
+    {
+        const ScreenFit fit(this, 7908, 6996);
+        setFixedWindow(this, QSize(px(7908), px(6996)));
+        buildControls();
+    }
     fillRows(scoresFile(appDir).pathToRead());
 }
 
@@ -69,18 +98,24 @@ void HighScoresWindow::buildControls()
 
     for (int row = 1; row <= RowCount; ++row) {
         const int top = RowTops[row - 1];
-        rowLabel(this, placeName(row), QString::number(row), twipsRect(360, top, row == 10 ? 372 : 252, RowHeight),
-                 Qt::AlignLeft);
-        rowLabel(this, nameLabelName(row), QString(), twipsRect(1080, top, 2800, RowHeight), Qt::AlignLeft, false);
-        rowLabel(this, QStringLiteral("lbl_cardsmem%1").arg(row), QStringLiteral("0"),
-                 twipsRect(4320, top, 1812, RowHeight), Qt::AlignHCenter);
-        rowLabel(this, QStringLiteral("lbl_min%1").arg(row), QStringLiteral("00"), twipsRect(6720, top, 312, RowHeight),
-                 Qt::AlignHCenter);
+        Row &r = m_rows[row - 1];
+        r.place = rowLabel(this, placeName(row), QString::number(row),
+                           twipsRect(360, top, row == 10 ? 372 : 252, RowHeight), Qt::AlignLeft);
+        r.name =
+            rowLabel(this, nameLabelName(row), QString(), twipsRect(1080, top, 2800, RowHeight), Qt::AlignLeft, false);
+        r.cards = rowLabel(this, QStringLiteral("lbl_cardsmem%1").arg(row), QStringLiteral("0"),
+                           twipsRect(4320, top, 1812, RowHeight), Qt::AlignHCenter);
+        r.minutes = rowLabel(this, QStringLiteral("lbl_min%1").arg(row), QStringLiteral("00"),
+                             twipsRect(6720, top, 312, RowHeight), Qt::AlignHCenter);
         const int colonTop = top - (row == 3 ? 36 : 24);
-        rowLabel(this, QStringLiteral("Label1(%1)").arg(3 * row), QStringLiteral(":"),
-                 twipsRect(7080, colonTop, 72, RowHeight), Qt::AlignLeft);
-        rowLabel(this, QStringLiteral("lbl_sec%1").arg(row), QStringLiteral("00"), twipsRect(7200, top, 312, RowHeight),
-                 Qt::AlignLeft);
+        QLabel *colon = rowLabel(this, QStringLiteral("Label1(%1)").arg(3 * row), QStringLiteral(":"),
+                                 twipsRect(7080, colonTop, 72, RowHeight), Qt::AlignLeft);
+        r.seconds = rowLabel(this, QStringLiteral("lbl_sec%1").arg(row), QStringLiteral("00"),
+                             twipsRect(7200, top, 312, RowHeight), Qt::AlignLeft);
+        // A screen reader hears each row as one text, not as six separate labels.
+        r.group = new SpokenGroup(this, qPrintable(QStringLiteral("row%1").arg(row)),
+                                  {r.place, r.name, r.cards, r.minutes, colon, r.seconds});
+        nameRow(r, QString());
     }
 
     QPushButton *close = addButton(this, "cmdClose", QStringLiteral("Exit"), twipsRect(3228, 6180, 1452, 432));
@@ -93,13 +128,32 @@ void HighScoresWindow::fillRows(const QString &scoresPath)
     // Rows are filled in file order; rows the file has no good record for keep their design
     // texts. A missing or damaged file never stops the window.
     const ScoreFileContents contents = loadScoreFile(scoresPath);
-    int row = 0;
-    for (const ScoreRecord &record : contents.records) {
-        if (++row > RowCount)
-            break;
-        findChild<QLabel *>(nameLabelName(row))->setText(record.name);
-        findChild<QLabel *>(QStringLiteral("lbl_cardsmem%1").arg(row))->setText(QString::number(record.cards));
-        findChild<QLabel *>(QStringLiteral("lbl_min%1").arg(row))->setText(TwoDigit(record.minutes));
-        findChild<QLabel *>(QStringLiteral("lbl_sec%1").arg(row))->setText(TwoDigit(record.seconds));
+    const qsizetype shown = std::min<qsizetype>(contents.records.size(), RowCount);
+    for (qsizetype i = 0; i < shown; ++i) {
+        const ScoreRecord &record = contents.records.at(i);
+        Row &r = m_rows[size_t(i)];
+        const QString name = shownName(record.name);
+        showName(r.name, name);
+        r.cards->setText(QString::number(record.cards));
+        r.minutes->setText(TwoDigit(record.minutes));
+        r.seconds->setText(TwoDigit(record.seconds));
+        nameRow(r, name);
     }
+}
+
+void HighScoresWindow::showName(QLabel *label, const QString &name)
+{
+    // A name wider than its label ends in "…"; the whole name is its tool tip.
+    const QString shown = label->fontMetrics().elidedText(name, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    if (shown != name) {
+        label->setToolTip(name);
+        label->setAccessibleName(name);
+    }
+}
+
+void HighScoresWindow::nameRow(const Row &row, const QString &wholeName)
+{
+    row.group->setAccessibleName(spokenRow(row.place->text(), wholeName, row.cards->text(),
+                                           row.minutes->text() + QLatin1Char(':') + row.seconds->text()));
 }

@@ -3,6 +3,11 @@
 
 #include <QWidget>
 
+#include <array>
+
+class QLabel;
+class SpokenGroup;
+
 /// ZelvaraHighScores: the ten records of scores.txt as read when the window loads.
 class HighScoresWindow : public QWidget
 {
@@ -12,8 +17,23 @@ public:
     explicit HighScoresWindow(const QString &appDir, QWidget *parent = nullptr);
 
 private:
+    /// The labels of one table row that the window writes, and the row as a screen reader hears it.
+    struct Row
+    {
+        QLabel *place = nullptr;
+        QLabel *name = nullptr;
+        QLabel *cards = nullptr;
+        QLabel *minutes = nullptr;
+        QLabel *seconds = nullptr;
+        SpokenGroup *group = nullptr;
+    };
+
     void buildControls();
     void fillRows(const QString &scoresPath);
+    static void showName(QLabel *label, const QString &name);
+    static void nameRow(const Row &row, const QString &wholeName);
+
+    std::array<Row, 10> m_rows{};
 };
 
 #endif

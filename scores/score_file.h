@@ -1,10 +1,12 @@
 #ifndef ZELVARA_SCORE_FILE_H
 #define ZELVARA_SCORE_FILE_H
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
 class QIODevice;
 class HighScoreTable;
 
@@ -23,24 +25,45 @@ struct ScoreRecord
 struct ScoreFileContents
 {
     QList<ScoreRecord> records; ///< At most ten, in file order.
-    QStringList warnings;       ///< One text per skipped line, naming its line number.
+    QStringList warnings;       ///< One text per skipped line, naming its line number (the first twenty).
+    qint64 skippedLines = 0;    ///< Malformed lines met before the tenth record, plus one for a part past the limit.
+    bool cutShort = false;      ///< The file went on past MaxScoreFileBytes before ten records were found.
     QString error;              ///< Set when an existing file could not be opened or read; records are then empty.
 };
 
-/// Longest line, in bytes without its line end, that the reader accepts; longer lines are skipped.
+/// Longest line, in bytes without its line end (a UTF-16 file counts as UTF-8), that the reader accepts; longer
+/// lines are skipped.
 inline constexpr qint64 MaxScoreLineBytes = qint64(1024) * 1024;
 
+/// The most of a scores file that is read; the reader stops there as if the file ended at its last line end.
+inline constexpr qint64 MaxScoreFileBytes = qint64(16) * 1024 * 1024;
+
 /// Reads the first ten good records from the open @p device, skipping malformed lines with a qWarning each.
+/// Lines end with CR LF, LF or CR; a UTF-8 or UTF-16 byte-order mark selects that encoding, otherwise the
+/// text is UTF-8 if it all is and Windows-1252 if not.
 ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName = QStringLiteral("scores file"));
 
-/// Reads the scores file at @p path; a missing file holds no records, an unreadable one gives none and sets the error.
+/// Reads the scores file at @p path; a missing file holds no records. A file that cannot be read, or is not a
+/// regular file (a pipe, a device, a folder), gives none and sets the error; such a file is never opened for a
+/// read that could block.
 ScoreFileContents loadScoreFile(const QString &path);
+
+/// True unless something other than a regular file (or a link to one) stands at @p path.
+bool isRegularOrMissing(const QString &path);
+
+/// Writes all of @p bytes to the open, unbuffered @p file and flushes them to the disk; false with @p reason set
+/// if a write or the flush fails.
+bool writeAndSync(QFileDevice *file, const QByteArray &bytes, QString *reason);
+
+/// Copies the regular file at @p path to @p copyPath, replacing an older copy; on failure the older copy stays
+/// whole and @p error says why.
+bool copyScoreFile(const QString &path, const QString &copyPath, QString *error);
 
 /// Writes the ten rows of @p table to @p device as "name",cards,minutes,seconds CR LF; false if a write fails.
 bool writeScoreRecords(QIODevice *device, const HighScoreTable &table);
 
-/// Replaces the file at @p path with the ten rows of @p table; on failure the old file stays whole and @p error says
-/// why.
+/// Replaces the file at @p path with the ten rows of @p table; on failure the old file stays byte for byte as it
+/// was, no temporary file is left and @p error names the file and says why.
 bool saveScoreFile(const QString &path, const HighScoreTable &table, QString *error);
 
 #endif // ZELVARA_SCORE_FILE_H

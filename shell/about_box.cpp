@@ -59,6 +59,7 @@ AboutBox::AboutBox(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(QIcon(QStringLiteral(":/zelvara/icon.png")));
+    const ScreenFit fit(this, 5736, 3564);
     setFixedSize(px(5736), px(3564));
 
     // The icon at its standard 32 × 32 pixels inside a sunken two-pixel frame: 36 × 36.
@@ -66,9 +67,12 @@ AboutBox::AboutBox(QWidget *parent)
     icon->setObjectName(QStringLiteral("picIcon"));
     icon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     icon->setLineWidth(2);
-    icon->setPixmap(QIcon(QStringLiteral(":/zelvara/icon.png")).pixmap(32, 32));
+    showPicture(icon, QIcon(QStringLiteral(":/zelvara/icon.png")).pixmap(QSize(32, 32), 1.0),
+                QStringLiteral(":/zelvara/icon_32@2x.png"));
     icon->setGeometry(twipsRect(240, 240, 432, 432));
     icon->setFocusPolicy(Qt::TabFocus);
+    icon->setAccessibleName(QStringLiteral("Zelvara icon"));
+    icon->setAccessibleDescription(QStringLiteral("Two aces, the spade in front of the heart"));
 
     QLabel *title =
         placeLabel(new QLabel(this), "lblTitle", QStringLiteral("Zelvara"), twipsRect(1050, 240, 3885, 480));

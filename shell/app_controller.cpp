@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
 
 AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir)
+    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
     // none may be open, so the controller, not Qt, decides when the program ends.
@@ -45,6 +48,8 @@ void AppController::showMain()
         connect(m_main, &MemoriseWindow::highScoresRequested, this, &AppController::showHighScores);
         connect(m_main, &MemoriseWindow::helpRequested, this, &AppController::openHelp);
         connect(m_main, &MemoriseWindow::aboutRequested, this, &AppController::showAbout);
+        MemoriseWindow *window = m_main;
+        connect(m_main, &MemoriseWindow::closed, this, [this, window] { onMainClosed(window); });
         watch(m_main);
         WindowStyle::centreOnScreen(m_main);
     }
@@ -94,7 +99,24 @@ void AppController::onRecallExit()
 
 void AppController::onExit()
 {
+    // Every window of the program closes with it.
+    unload(m_main);
+    unload(m_recall);
+    unload(m_highScores);
+    unload(m_about);
+    unload(m_splash);
     QCoreApplication::quit();
+}
+
+void AppController::onMainClosed(MemoriseWindow *window)
+{
+    // A window being unloaded ("Check", "Restart") is no longer the current one when it
+    // closes. The current one closing was closed by the user: the program ends, as on
+    // "Exit", rather than leave high scores or About open with no way back to a run.
+    if (window != m_main)
+        return;
+    m_main = nullptr;
+    onExit();
 }
 
 void AppController::watch(QWidget *window)
@@ -139,8 +161,21 @@ void AppController::showAbout()
 
 void AppController::openHelp()
 {
-    // Nothing checks that the document is there, and the viewer's result is not read: the
-    // program shows no message of its own about the help document.
+    // Nothing checks that the document is there: once the desktop has taken it, what the
+    // viewer does is the desktop's. Only a desktop with no program to hand it to is told.
     const QString path = appFilePath(m_appDir, QString::fromLatin1(HelpFileName));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (m_openUrl(QUrl::fromLocalFile(path)))
+        return;
+
+    const QString text = QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1")
+                             .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
+    if (!m_helpMessage) {
+        m_helpMessage = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zelvara"), text, QMessageBox::Ok, m_main);
+        m_helpMessage->setObjectName(QStringLiteral("helpNotOpened"));
+        m_helpMessage->setAttribute(Qt::WA_DeleteOnClose);
+        // The run goes on while the message shows.
+        m_helpMessage->setWindowModality(Qt::NonModal);
+    }
+    m_helpMessage->setText(text);
+    WindowStyle::bringForward(m_helpMessage);
 }

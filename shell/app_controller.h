@@ -9,12 +9,18 @@
 #include "splash_window.h"
 
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 /// Owns the run state and the program's windows: each exists at most once, showing an
-/// open one brings it forward, and the program ends when its last window is closed.
+/// open one brings it forward, and the program ends when its last window is closed, or
+/// when the user closes the memorisation window.
 class AppController : public QObject
 {
     Q_OBJECT
@@ -46,8 +52,17 @@ public:
     /// Shows the About box, or brings the open one forward.
     void showAbout();
 
-    /// Hands the help document beside the executable to the desktop's default viewer.
+    /// Hands the help document beside the executable to the desktop's default viewer; when
+    /// the desktop has no program for it, says so on the memorisation window.
     void openHelp();
+
+    /// Hands a document or web address to the desktop; false when the desktop refused it.
+    using UrlOpener = std::function<bool(const QUrl &)>;
+    /// Replaces the desktop's open call (QDesktopServices::openUrl by default).
+    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+
+    /// The message that the help document could not be handed to a program, while it shows.
+    QMessageBox *helpMessage() const { return m_helpMessage.data(); }
 
     SplashWindow *splashWindow() const { return m_splash.data(); }
     AboutBox *aboutBox() const { return m_about.data(); }
@@ -57,6 +72,7 @@ private Q_SLOTS:
     void onCheck();
     void onRecallExit();
     void onExit();
+    void onMainClosed(MemoriseWindow *window);
     void quitIfNoWindowLeft();
 
 private:
@@ -72,6 +88,8 @@ private:
     QPointer<HighScoresWindow> m_highScores;
     QPointer<SplashWindow> m_splash;
     QPointer<AboutBox> m_about;
+    QPointer<QMessageBox> m_helpMessage;
+    UrlOpener m_openUrl;
 
     // Every window watched for the end of the program; closed ones read as null.
     QList<QPointer<QWidget>> m_windows;

@@ -19,7 +19,9 @@ SplashWindow::SplashWindow(QWidget *parent)
     setObjectName(QStringLiteral("ZelvaraSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    // It stays above the desktop's other windows while it shows.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    const ScreenFit fit(this, 9600, 6324);
     setFixedSize(px(9600), px(6324));
 
     // The picture is 6 rows taller than the window: they are cut off, as designed.
@@ -27,7 +29,9 @@ SplashWindow::SplashWindow(QWidget *parent)
     picture->setObjectName(QStringLiteral("Splash_Image"));
     picture->setGeometry(0, 0, px(9600), px(6396));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(QPixmap(QStringLiteral(":/zelvara/splash.bmp")));
+    showPicture(picture, QPixmap(QStringLiteral(":/zelvara/splash.bmp")), QStringLiteral(":/zelvara/splash@2x.png"));
+    picture->setAccessibleName(QStringLiteral("Zelvara: Memorise a deck of cards"));
+    picture->setAccessibleDescription(QStringLiteral("A royal flush of hearts on green felt"));
     connect(picture, &ClickableLabel::clicked, this, &SplashWindow::giveWay);
 
     m_timer = new QTimer(this);

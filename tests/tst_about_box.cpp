@@ -3,6 +3,7 @@
 #include "app_controller.h"
 #include "app_event_loop.h"
 #include "app_files.h"
+#include "high_scores_window.h"
 #include "memorise_window.h"
 
 #include <QAction>
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,7 +87,10 @@ private Q_SLOTS:
     void viewHelp_data();
     void viewHelp();
     void helpDocumentIsBuilt();
-    void aboutBoxKeepsTheProgramRunning();
+    void helpNoProgramFound();
+    void closingTheMemorisationWindow_data();
+    void closingTheMemorisationWindow();
+    void aboutBoxKeepsTheProgramRunningAfterTheRecallWindow();
 
 private:
     AboutBox *openAbout();
@@ -324,7 +330,44 @@ void tst_AboutBox::viewHelp()
     QCOMPARE(QFile::exists(url.toLocalFile()), documentThere);
     QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
     QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!m_controller->helpMessage());
     QVERIFY(m_controller->mainWindow()->isVisible());
+}
+
+void tst_AboutBox::helpNoProgramFound()
+{
+    // A desktop with no program for the document refuses it: the memorisation window says
+    // so, names the document, and the run goes on.
+    QList<QUrl> asked;
+    m_controller->setUrlOpener([&](const QUrl &url) {
+        asked.append(url);
+        return false;
+    });
+    MemoriseWindow *main = m_controller->mainWindow();
+    child<QPushButton>(main, "Cmd_nextcard")->click();
+    triggerMenu(main, "menuViewHelp");
+    settle();
+
+    QCOMPARE(asked.size(), 1);
+    QMessageBox *message = m_controller->helpMessage();
+    QVERIFY(message);
+    QVERIFY(message->isVisible());
+    QVERIFY(!message->isModal());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(message->parentWidget(), main);
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(
+        QFileInfo(QDir(QStringLiteral(APP_DIR)).filePath(QStringLiteral("ZelvaraHelp.pdf"))).absoluteFilePath()));
+    QVERIFY2(message->text().contains(path), qPrintable(message->text()));
+    QVERIFY(message->text().contains(QStringLiteral("No program to open the help document was found.")));
+
+    // The run is untouched and the window usable; asking again shows the same message.
+    child<QPushButton>(main, "Cmd_nextcard")->click();
+    QCOMPARE(child<QLabel>(main, "Lbl_deckposition")->text(), QStringLiteral("2"));
+    triggerMenu(main, "menuViewHelp");
+    settle();
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(m_controller->helpMessage(), message);
+    QCOMPARE(main->findChildren<QMessageBox *>().size(), 1);
 }
 
 void tst_AboutBox::helpDocumentIsBuilt()
@@ -337,16 +380,75 @@ void tst_AboutBox::helpDocumentIsBuilt()
     QVERIFY(content.contains("/Type /Page"));
 }
 
-void tst_AboutBox::aboutBoxKeepsTheProgramRunning()
+void tst_AboutBox::closingTheMemorisationWindow_data()
 {
-    // The program ends when its last window closes, and the About box counts as one.
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("programEnds");
+    QTest::newRow("close box") << "close box" << true;
+    QTest::newRow("File > Exit") << "Exit" << true;
+    QTest::newRow("File > Restart") << "Restart" << false;
+    QTest::newRow("Check") << "Check" << false;
+}
+
+void tst_AboutBox::closingTheMemorisationWindow()
+{
+    // The user's close box ends the program as "Exit" does, with every other window;
+    // "Restart" and "Check" only unload the memorisation window.
+    QFETCH(QString, how);
+    QFETCH(bool, programEnds);
+    QPointer<MemoriseWindow> main = m_controller->mainWindow();
+    QPointer<HighScoresWindow> scores;
+    const LoopOutcome outcome = runInEventLoop({
+        [&] {
+            openAbout();
+            m_controller->showHighScores();
+            scores = m_controller->highScoresWindow();
+        },
+        [&] {
+            if (how == QLatin1String("close box")) {
+                main->close();
+            } else if (how == QLatin1String("Check")) {
+                for (int i = 0; i < 52; ++i)
+                    child<QPushButton>(main, "Cmd_nextcard")->click();
+                child<QPushButton>(main, "Cmd_check")->click();
+            } else {
+                triggerMenu(main, how == QLatin1String("Exit") ? "menuExit" : "Menu_Restart");
+            }
+        },
+        [] {},
+    });
+    settle();
+    QCOMPARE(outcome.quit, programEnds);
+    QVERIFY(main.isNull());
+    if (programEnds) {
+        QCOMPARE(outcome.stepsRun, 2);
+        QVERIFY(!m_controller->aboutBox() && !m_controller->highScoresWindow());
+        QVERIFY(scores.isNull());
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        return;
+    }
+    QVERIFY(m_controller->aboutBox() && m_controller->aboutBox()->isVisible());
+    QVERIFY(scores && scores->isVisible());
+    if (how == QLatin1String("Check"))
+        QVERIFY(m_controller->recallWindow() && m_controller->recallWindow()->isVisible());
+    else
+        QVERIFY(m_controller->mainWindow() && m_controller->mainWindow()->isVisible());
+}
+
+void tst_AboutBox::aboutBoxKeepsTheProgramRunningAfterTheRecallWindow()
+{
+    // Closing the recall window only unloads it: the program ends with its last window.
+    auto *main = m_controller->mainWindow();
+    for (int i = 0; i < 52; ++i)
+        child<QPushButton>(main, "Cmd_nextcard")->click();
     LoopOutcome outcome = runInEventLoop({
         [&] { openAbout(); },
-        [&] { m_controller->mainWindow()->close(); },
+        [&] { child<QPushButton>(main, "Cmd_check")->click(); },
+        [&] { m_controller->recallWindow()->close(); },
         [] {},
     });
     QVERIFY(!outcome.quit);
-    QVERIFY(!m_controller->mainWindow());
+    QVERIFY(!m_controller->mainWindow() && !m_controller->recallWindow());
     QVERIFY(m_controller->aboutBox());
 
     outcome = runInEventLoop({

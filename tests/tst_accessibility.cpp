@@ -1,19 +1,24 @@
+#include "about_box.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
+#include "splash_window.h"
 #include "test_support.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <random>
 
 namespace {
@@ -22,6 +27,23 @@ QString spokenName(QWidget *widget)
 {
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
     return iface ? iface->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+
+// The names a screen reader meets walking the window's tree of shown elements: labels and
+// pictures, with buttons and the like left out.
+QStringList spokenTexts(QWidget *window)
+{
+    QStringList texts;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        if (node->state().invisible)
+            return;
+        if (node->role() == QAccessible::StaticText || node->role() == QAccessible::Graphic)
+            texts << node->text(QAccessible::Name);
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i));
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    return texts;
 }
 
 } // namespace
@@ -35,6 +57,10 @@ private Q_SLOTS:
     void cardPictureSaysWhatItShows();
     void everyRecallControlHasAName();
     void recallByKeyboardAlone();
+    void memorisationWindowReadsWholeTexts();
+    void recallWindowReadsWholeTexts();
+    void highScoreRowsReadAsOneTextEach();
+    void picturesHaveNames();
 
 private:
     DeckModule m_deck;
@@ -122,6 +148,78 @@ void tst_Accessibility::recallByKeyboardAlone()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option_2_H"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Cmd_Exit"));
+}
+
+void tst_Accessibility::memorisationWindowReadsWholeTexts()
+{
+    MemoriseWindow window(m_deck, QStringLiteral(APP_DIR));
+    window.show();
+    QCOMPARE(spokenTexts(&window), (QStringList{"00:00", "Card back", "Card No:", ""}));
+
+    auto *deal = child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"));
+    deal->click();
+    for (int i = 0; i < 26; ++i)
+        window.tick();
+    QCOMPARE(spokenTexts(&window),
+             (QStringList{"00:26", CardCatalogue::spokenName(m_deck.DeckOrder[0]), "Card No:", "Card 1"}));
+    for (int i = 0; i < 11; ++i)
+        deal->click();
+    for (int i = 0; i < 60; ++i)
+        window.tick();
+    QCOMPARE(spokenTexts(&window),
+             (QStringList{"01:26", CardCatalogue::spokenName(m_deck.DeckOrder[11]), "Card No:", "Card 12"}));
+}
+
+void tst_Accessibility::recallWindowReadsWholeTexts()
+{
+    m_deck.ShuffleDeck();
+    m_deck.FillCardImagePath(QStringLiteral(APP_DIR));
+    m_deck.ElapsedMinutes = 3;
+    m_deck.ElapsedSeconds = 25;
+    RecallWindow window(m_deck, m_dir.path());
+    window.show();
+    auto texts = [&] {
+        // The 52 thumbnails come first; what follows them is the rest of the window.
+        return spokenTexts(&window).mid(CardCatalogue::DeckSize);
+    };
+    QCOMPARE(texts(), (QStringList{"Cards Memorized :", "Cards memorized: 0", "Time:", "03:25", "", "Card back",
+                                   "Select card No:", "Select card 1"}));
+
+    // A right pick at position 1, then a position passed with no card selected.
+    const CardValue first = m_deck.DeckOrder[0];
+    child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(first))->click();
+    auto *check = child<QPushButton>(&window, QStringLiteral("Cmd_check"));
+    check->click();
+    QCOMPARE(texts(), (QStringList{"Cards Memorized :", "Cards memorized: 1", "Time:", "03:25", "Correct",
+                                   CardCatalogue::spokenName(first), "Select card No:", "Select card 2"}));
+}
+
+void tst_Accessibility::highScoreRowsReadAsOneTextEach()
+{
+    QFile scores(m_dir.filePath(QStringLiteral("scores.txt")));
+    QVERIFY(scores.open(QIODevice::WriteOnly));
+    scores.write("\"Ada\",52,2,10\r\n\"Lee, Ann\",1,0,9\r\n\"\",38,60,0\r\n");
+    scores.close();
+    HighScoresWindow window(m_dir.path());
+    window.show();
+    QStringList expected{"High Scores",
+                         "Name",
+                         "Cards Memorized",
+                         "Time",
+                         "1, Ada, 52 cards, 02:10",
+                         "2, Lee, Ann, 1 card, 00:09",
+                         "3, 38 cards, 60:00"};
+    for (int row = 4; row <= 10; ++row)
+        expected << QStringLiteral("%1, 0 cards, 00:00").arg(row);
+    QCOMPARE(spokenTexts(&window), expected);
+}
+
+void tst_Accessibility::picturesHaveNames()
+{
+    SplashWindow splash;
+    QVERIFY(!spokenName(child<QLabel>(&splash, QStringLiteral("Splash_Image"))).isEmpty());
+    AboutBox about;
+    QVERIFY(!spokenName(child<QLabel>(&about, QStringLiteral("picIcon"))).isEmpty());
 }
 
 QTEST_MAIN(tst_Accessibility)

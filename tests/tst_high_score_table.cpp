@@ -222,6 +222,7 @@ void tst_HighScoreTable::sanitisedScoreName_data()
     QTest::newRow("characters outside the BMP kept")
         << QStringLiteral("Zoë \U0001F600") << QStringLiteral("Zoë \U0001F600");
     QTest::newRow("format characters kept") << QStringLiteral("a\u200Db") << QStringLiteral("a\u200Db");
+    QTest::newRow("line and paragraph separators dropped") << QStringLiteral("A\u2028B\u2029C") << "ABC";
     QTest::newRow("lone surrogate becomes U+FFFD")
         << QStringLiteral("a") + QChar(0xD800) + u'b' << QStringLiteral("a\uFFFDb");
 }

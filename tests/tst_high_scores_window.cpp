@@ -69,6 +69,7 @@ private Q_SLOTS:
     void rowsFromFile_data();
     void rowsFromFile();
     void showingAgainOnlyBringsItForward();
+    void longNameEndsInAnEllipsis();
 };
 
 void tst_HighScoresWindow::cleanup()
@@ -95,7 +96,8 @@ void tst_HighScoresWindow::designTexts()
     QCOMPARE(label(&window, QStringLiteral("Label9")), QStringLiteral("10"));
     QCOMPARE(label(&window, QStringLiteral("Label1(30)")), QStringLiteral(":"));
     QCOMPARE(shownRows(&window), padded({}));
-    QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lbl_min10"))->geometry(), QRect(560, 465, 26, 26));
+    auto *minutes = window.findChild<QLabel *>(QStringLiteral("lbl_min10"));
+    QCOMPARE(QRect(minutes->mapTo(&window, QPoint(0, 0)), minutes->size()), QRect(560, 465, 26, 26));
 
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     window.show();
@@ -177,6 +179,30 @@ void tst_HighScoresWindow::showingAgainOnlyBringsItForward()
     QTRY_VERIFY(window.isNull());
     controller.showHighScores();
     QCOMPARE(shownRow(controller.highScoresWindow(), 1).first(), QStringLiteral("Second"));
+}
+
+void tst_HighScoresWindow::longNameEndsInAnEllipsis()
+{
+    // A name wider than its label is cut at a whole letter and ends in "…"; the whole name
+    // is its tool tip and what a screen reader says. A name that fits is shown as it is.
+    const QString longName = QStringLiteral("Wolfgang Amadeus Mozart-Beethoven the Younger");
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("scores.txt")), "\"" + longName.toUtf8() + "\",52,1,2\r\n\"Ada\",40,3,4\r\n");
+    HighScoresWindow window(dir.path());
+
+    auto *name = window.findChild<QLabel *>(QStringLiteral("lbl_name1"));
+    QVERIFY(name->text().endsWith(QChar(0x2026)));
+    QVERIFY(longName.startsWith(name->text().chopped(1)));
+    QVERIFY(name->text().size() > 10);
+    QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
+    QCOMPARE(name->toolTip(), longName);
+    QCOMPARE(name->accessibleName(), longName);
+    // The pointer over the name reaches the label, so its tool tip shows.
+    QCOMPARE(window.childAt(name->mapTo(&window, name->rect().center())), name);
+
+    auto *shortName = window.findChild<QLabel *>(QStringLiteral("lbl_Name2"));
+    QCOMPARE(shortName->text(), QStringLiteral("Ada"));
+    QVERIFY(shortName->toolTip().isEmpty());
 }
 
 QTEST_MAIN(tst_HighScoresWindow)

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void missingScoresFileIsCreatedByTheFirstGoodRun();
     void unwritableScoresFileIsReported_data();
     void unwritableScoresFileIsReported();
+    void unreadableLinesAreKeptInACopy();
     void wholeRunThroughTheWindows();
     void exitMidRunRecordsNothing();
     void typedCardIsSelected_data();
@@ -418,6 +419,36 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
     QCOMPARE(answerer.seen[2].text, QStringLiteral("You have memorized 1 cards correctly."));
     QCOMPARE(QFileInfo(m_scores).isDir(), folderInItsPlace);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
+}
+
+void tst_RecallWindow::unreadableLinesAreKeptInACopy()
+{
+    // A save over a file with lines that could not be read first keeps the file as it was in
+    // scores.txt.bak and says so in a box of its own after the save, once per run of the
+    // program; the result message keeps its text.
+    const QByteArray damaged = "\"Old\",9,1,0\r\nnot a record\r\n";
+    const QString backup = m_scores + QStringLiteral(".bak");
+    for (int run = 1; run <= 2; ++run) {
+        writeFile(m_scores, damaged);
+        ModalAnswerer answerer(QStringLiteral("Kim"));
+        auto window = openRecall(0, 30);
+        pick(window.get(), m_deck.DeckOrder[0]);
+        pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+
+        QCOMPARE(answerer.seen.size(), run == 1 ? 3 : 2);
+        QCOMPARE(answerer.seen.first().kind, QStringLiteral("input"));
+        QCOMPARE(answerer.seen.last().text, QStringLiteral("You have memorized 1 cards correctly."));
+        if (run == 1) {
+            const ModalAnswerer::Seen &notice = answerer.seen[1];
+            QCOMPARE(notice.icon, QMessageBox::Information);
+            QVERIFY2(notice.text.startsWith(
+                         QStringLiteral("1 line of %1 could not be read").arg(QDir::toNativeSeparators(m_scores))),
+                     qPrintable(notice.text));
+            QVERIFY2(notice.text.contains(QDir::toNativeSeparators(backup)), qPrintable(notice.text));
+        }
+        QCOMPARE(readAll(backup), damaged);
+        QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"Kim\",1,0,30\r\n") + emptyRecords(8));
+    }
 }
 
 void tst_RecallWindow::wholeRunThroughTheWindows()

@@ -6,10 +6,18 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+// Std
+#include <cerrno>
+
+// Platform
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +80,9 @@ private Q_SLOTS:
     void saveAfterRun();
     void saveFailure_data();
     void saveFailure();
+    void shortWriteKeepsTheOldFile();
+    void failedWriteOrSync_data();
+    void failedWriteOrSync();
 };
 
 void tst_ScoreFile::init()
@@ -96,6 +107,16 @@ void tst_ScoreFile::readFixture_data()
         << QList<int>{};
     QTest::newRow("three records") << "three_records.txt" << three << QList<int>{};
     QTest::newRow("LF line ends, last line without one") << "lf_only.txt" << three << QList<int>{};
+    QTest::newRow("CR line ends") << "cr_only.txt" << three << QList<int>{};
+    // A byte-order mark chooses the encoding; without one, bytes that are not UTF-8 are Windows-1252.
+    const QList<ScoreRecord> marked = {rec("Zoë", 30, 2, 5), rec("李", 1, 1, 1)};
+    QTest::newRow("UTF-16 LE with a byte-order mark") << "utf16le_bom.txt" << marked << QList<int>{};
+    QTest::newRow("UTF-16 BE with a byte-order mark") << "utf16be_bom.txt" << marked << QList<int>{};
+    QTest::newRow("Windows-1252 names") << "windows1252_name.txt"
+                                        << QList<ScoreRecord>{rec("José", 52, 3, 10), rec("€uro “Q”", 40, 1, 1)}
+                                        << QList<int>{};
+    QTest::newRow("UTF-8 names, byte-order mark dropped")
+        << "utf8_with_bom.txt" << QList<ScoreRecord>{rec("Zoë Brontë", 30, 2, 5), rec("李", 1, 1, 1)} << QList<int>{};
     QTest::newRow("blank and whitespace-only lines skipped quietly")
         << "blank_lines.txt" << QList<ScoreRecord>{rec("Ada", 52, 2, 10), rec("Ben", 40, 3, 0)} << QList<int>{};
     QTest::newRow("commas inside quoted names")
@@ -116,16 +137,10 @@ void tst_ScoreFile::readFixture_data()
         << "missing_field.txt" << QList<ScoreRecord>{rec("Di", 4, 3, 2), rec("Eve", 3, 3, 3)} << QList<int>{1, 2, 3, 5};
     QTest::newRow("text after a field skipped")
         << "trailing_junk.txt" << QList<ScoreRecord>{rec("Eve", 4, 4, 4)} << QList<int>{1, 2, 3, 4};
-    if (systemIsUtf8()) {
-        QTest::newRow("UTF-8 names, byte-order mark dropped")
-            << "utf8_with_bom.txt" << QList<ScoreRecord>{rec("Zoë Brontë", 30, 2, 5), rec("李", 1, 1, 1)}
-            << QList<int>{};
-        // Bytes that are not UTF-8 arrive as U+FFFD; a NUL is kept as read.
-        QTest::newRow("binary junk around good records")
-            << "binary_junk.bin"
-            << QList<ScoreRecord>{{QString(QChar(0)) + QChar(0xFFFD), 1, 2, 3}, rec("Ann", 5, 1, 1)}
-            << QList<int>{1, 3, 5, 6, 7};
-    }
+    // Bytes that are not UTF-8 make the whole file Windows-1252; a NUL is kept as read.
+    QTest::newRow("binary junk around good records")
+        << "binary_junk.bin" << QList<ScoreRecord>{{QString(QChar(0)) + QChar(0xFF), 1, 2, 3}, rec("Ann", 5, 1, 1)}
+        << QList<int>{1, 3, 4, 6, 7, 8, 9};
 }
 
 void tst_ScoreFile::readFixture()
@@ -179,36 +194,47 @@ void tst_ScoreFile::stopsAfterTenGoodRecords_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("records");
-    QTest::addColumn<qint64>("bytesRead");
+    QTest::addColumn<qint64>("skipped");
     QTest::addColumn<int>("warnings");
+    QTest::addColumn<bool>("cutShort");
 
     const QByteArray good = "\"P\",1,2,3\r\n";
     const QByteArray bad = "\"P\",x,2,3\r\n";
     const int million = 1000000;
-    QTest::newRow("a million good lines") << good.repeated(million) << 10 << 10 * qint64(good.size()) << 0;
+    QTest::newRow("a million good lines") << good.repeated(million) << 10 << qint64(0) << 0 << false;
     QTest::newRow("five bad lines, then a million good ones")
-        << bad.repeated(5) + good.repeated(million) << 10 << 15 * qint64(good.size()) << 5;
-    // Nothing good to stop at: the whole file is read, but stderr gets twenty
-    // lines and a count rather than a million lines.
-    QTest::newRow("a million bad lines") << bad.repeated(million) << 0 << million * qint64(bad.size()) << 21;
+        << bad.repeated(5) + good.repeated(million) << 10 << qint64(5) << 5 << false;
+    // stderr gets twenty lines and a count rather than a million lines.
+    QTest::newRow("a million bad lines") << bad.repeated(million) << 0 << qint64(million) << 21 << false;
+    // Reading stops at the limit, at the last line end before it; what lies past it counts as
+    // one more line that could not be read, unless ten records came before it.
+    const int pastLimit = int(MaxScoreFileBytes / bad.size()) + 1000;
+    QTest::newRow("good lines past the limit")
+        << bad.repeated(pastLimit) + good.repeated(3) << 0 << MaxScoreFileBytes / bad.size() + 1 << 22 << true;
+    QTest::newRow("ten records, then blank lines past the limit")
+        << good.repeated(10) + QByteArray("\r\n").repeated(MaxScoreFileBytes) << 10 << qint64(0) << 0 << false;
 }
 
 void tst_ScoreFile::stopsAfterTenGoodRecords()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, records);
-    QFETCH(qint64, bytesRead);
+    QFETCH(qint64, skipped);
     QFETCH(int, warnings);
+    QFETCH(bool, cutShort);
 
     for (int i = 0; i < warnings; ++i)
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("record skipped$|more malformed lines skipped$")));
+                             QRegularExpression(QStringLiteral(
+                                 "record skipped$|more malformed lines skipped$|the rest was not read$")));
     QBuffer buffer(&content);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
     const ScoreFileContents contents = readScoreRecords(&buffer);
     QCOMPARE(contents.records.size(), records);
-    QCOMPARE(buffer.pos(), bytesRead);
+    QCOMPARE(contents.skippedLines, skipped);
     QCOMPARE(contents.warnings.size(), warnings);
+    QCOMPARE(contents.cutShort, cutShort);
+    QCOMPARE(buffer.pos(), qMin(qint64(content.size()), MaxScoreFileBytes + 1));
 }
 
 void tst_ScoreFile::overlongLine_data()
@@ -371,6 +397,70 @@ void tst_ScoreFile::saveFailure()
         QVERIFY(QDir(dir.filePath(blocker)).isEmpty());
     else
         QCOMPARE(readAll(dir.filePath(blocker)), blockerContent);
+}
+
+void tst_ScoreFile::shortWriteKeepsTheOldFile()
+{
+    // A disk that fills up halfway through the save: another process saves while its files
+    // may not grow past 1000 bytes, so the write of the new table (about 1100 bytes) is cut
+    // short as it is on a full disk. The old file stays byte for byte, no temporary file is
+    // left, and the error names the file.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("scores.txt"));
+    const QByteArray old = readAll(fixture(QStringLiteral("twelve_records.txt")));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("twelve_records.txt")), path));
+
+    QProcess child;
+    child.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("1000")});
+    QVERIFY(child.waitForFinished(30000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(child.exitCode(), 1);
+    QVERIFY2(out.startsWith(QStringLiteral("error: Cannot write ") + QDir::toNativeSeparators(path)), qPrintable(out));
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList{QStringLiteral("scores.txt")});
+
+    // The same save with room enough goes through.
+    child.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("100000")});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(readAll(path).count("\r\n"), 10);
+}
+
+void tst_ScoreFile::failedWriteOrSync_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+
+    // Real files that refuse: the full device fails every write, a pipe takes the bytes but
+    // cannot be flushed to a disk.
+    QTest::newRow("write fails: the disk is full") << "/dev/full" << qt_error_string(ENOSPC);
+    QTest::newRow("sync fails") << "pipe" << QStringLiteral("cannot flush it to the disk: ") + qt_error_string(EINVAL);
+}
+
+void tst_ScoreFile::failedWriteOrSync()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+
+    QFile file;
+    int ends[2] = {-1, -1};
+    if (target == QLatin1String("pipe")) {
+        QCOMPARE(::pipe(ends), 0);
+        QVERIFY(file.open(ends[1], QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle));
+    } else {
+        if (!QFileInfo(target).exists())
+            QSKIP("this system has no such device");
+        file.setFileName(target);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    }
+    QString why;
+    QVERIFY(!writeAndSync(&file, "\"Ada\",52,2,10\r\n", &why));
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    file.close();
+    if (ends[0] >= 0)
+        ::close(ends[0]);
 }
 
 QTEST_GUILESS_MAIN(tst_ScoreFile)

@@ -117,6 +117,8 @@ void tst_SplashWindow::design()
     QCOMPARE(splash->objectName(), QStringLiteral("ZelvaraSplash"));
     QCOMPARE(splash->windowType(), Qt::SplashScreen);
     QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    // No window opened later may cover it.
+    QVERIFY(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(splash->windowTitle(), QString());
     QCOMPARE(splash->size(), QSize(800, 527));
     QCOMPARE(splash->minimumSize(), splash->maximumSize());

@@ -3,20 +3,27 @@
 
 #include "card_catalogue.h"
 
+class QImage;
 class QLabel;
 class QPixmap;
 class QRect;
 class QString;
 class QWidget;
 
-/// Loads a card picture from its file; a missing or unreadable file stops the program
+/// Reads a picture file whole: a missing, unreadable or damaged file (a JPEG cut short, or one the decoder
+/// warns about) gives a null image and @p problem says what is wrong.
+QImage readWholePicture(const QString &path, QString *problem);
+
+/// Loads a card picture from its file; a missing, unreadable or damaged file stops the program
 /// with an error that names the file.
 QPixmap loadCardPicture(const QString &path);
 
-/// A picture area at a rectangle in pixels that shows the card back, unscaled from its top left.
+/// A picture area at a rectangle in pixels that shows the card back from its top left, at
+/// its own size in the window's layout scale.
 QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry);
 
-/// Shows a card's picture, loaded from its file, and names the card for screen readers.
+/// Shows a card's picture, loaded from its file (or, on a dense screen, from its
+/// double-density file beside it when there is one), and names the card for screen readers.
 void showCardPicture(QLabel *label, CardValue card, const QString &path);
 
 #endif

@@ -11,6 +11,10 @@
 //   design/icon.svg                 the icon as a drawing, for any size
 //   design/splash.bmp               start-up picture, 800 x 533, 24-bit
 //
+// and, for screens of double density, the same pictures at twice the size beside
+// them: cards/<name>@2x.jpg, design/card_back@2x.png, design/thumbs/<R>_<S>@2x.png,
+// design/icon_32@2x.png (64 x 64) and design/splash@2x.png (1600 x 1066).
+//
 // The output depends only on the deck file and the fonts named below; there
 // is no randomness and no time stamp, so a rerun reproduces the same bytes.
 
@@ -47,6 +51,7 @@ constexpr int kSmallIcon = 32;
 constexpr int kMenuIconSizes[] = {16, 22, 24, 48, 64, 128}; // the desktop's icon theme sizes
 constexpr QSize kSplashSize(800, 533);
 constexpr int kSplashVisibleRows = 527; // the bottom rows are hidden on screen
+constexpr int kDouble = 2;              // the density of the @2x pictures
 
 const char *const kSerifRegular = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Regular.otf";
 const char *const kSerifItalic = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Italic.otf";
@@ -101,6 +106,14 @@ QString faceFileName(const Rank &rank, const Suit &suit)
 QString thumbFileName(const Rank &rank, const Suit &suit)
 {
     return QStringLiteral("%1_%2.png").arg(QLatin1String(rank.label), QLatin1String(suit.letter));
+}
+
+// "ace_of_hearts.jpg" -> "ace_of_hearts@2x.jpg": the name the program looks for on
+// screens of double density.
+QString doubleName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
 }
 
 QImage blankImage(QSize size)
@@ -248,13 +261,17 @@ struct CardStyle
 // The deck's cards have corners of radius 8.68 on a box 202.48 wide.
 constexpr qreal kCornerRatio = 8.676 / 202.48;
 
-void paintCards(QPainter &painter, const Deck &deck, const std::vector<Placement> &cards, const CardStyle &style)
+// `scale` is the picture's density: the painter is scaled by it, while the shadow is
+// blurred in device pixels.
+void paintCards(QPainter &painter, const Deck &deck, const std::vector<Placement> &cards, const CardStyle &style,
+                int scale = 1)
 {
     const QSize size(painter.device()->width(), painter.device()->height());
     QImage silhouettes = blankImage(size);
     {
         QPainter p(&silhouettes);
         prepare(p);
+        p.scale(scale, scale);
         for (const Placement &card : cards) {
             p.save();
             p.translate(card.pivot);
@@ -264,8 +281,9 @@ void paintCards(QPainter &painter, const Deck &deck, const std::vector<Placement
         }
     }
     painter.save();
+    painter.resetTransform();
     painter.setOpacity(style.shadowOpacity);
-    painter.drawImage(style.shadowOffset, shadowOf(silhouettes, style.shadowRadius));
+    painter.drawImage(style.shadowOffset * scale, shadowOf(silhouettes, style.shadowRadius * scale));
     painter.restore();
     for (const Placement &card : cards) {
         painter.save();
@@ -346,16 +364,22 @@ void checkDeck(const Deck &deck)
 void writeFaces(const Deck &deck, const QDir &dir)
 {
     for (const Suit &suit : kSuits)
-        for (const Rank &rank : kRanks)
-            save(onWhite(deck.render(elementId(rank, suit), kFaceSize)), dir.filePath(faceFileName(rank, suit)), "jpg",
-                 kJpegQuality);
+        for (const Rank &rank : kRanks) {
+            const QString name = faceFileName(rank, suit);
+            save(onWhite(deck.render(elementId(rank, suit), kFaceSize)), dir.filePath(name), "jpg", kJpegQuality);
+            save(onWhite(deck.render(elementId(rank, suit), kFaceSize * kDouble)), dir.filePath(doubleName(name)),
+                 "jpg", kJpegQuality);
+        }
 }
 
 void writeBack(const Deck &deck, const QDir &dir)
 {
-    const QImage grey =
-        onWhite(deck.render(QStringLiteral("back"), kFaceSize)).convertToFormat(QImage::Format_Grayscale8);
-    save(grey, dir.filePath(QStringLiteral("card_back.png")), "png");
+    for (const int scale : {1, kDouble}) {
+        const QImage grey =
+            onWhite(deck.render(QStringLiteral("back"), kFaceSize * scale)).convertToFormat(QImage::Format_Grayscale8);
+        const QString name = QStringLiteral("card_back.png");
+        save(grey, dir.filePath(scale == 1 ? name : doubleName(name)), "png");
+    }
 }
 
 void writeThumbs(const Deck &deck, const QDir &dir)
@@ -363,9 +387,11 @@ void writeThumbs(const Deck &deck, const QDir &dir)
     const QSize big = kThumbSize * kThumbOversample;
     for (const Suit &suit : kSuits)
         for (const Rank &rank : kRanks) {
-            const QImage thumb = deck.render(elementId(rank, suit), big)
-                                     .scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            save(thumb, dir.filePath(thumbFileName(rank, suit)), "png");
+            const QImage drawn = deck.render(elementId(rank, suit), big);
+            const QString name = thumbFileName(rank, suit);
+            save(drawn.scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), dir.filePath(name), "png");
+            save(drawn.scaled(kThumbSize * kDouble, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                 dir.filePath(doubleName(name)), "png");
         }
 }
 
@@ -392,6 +418,9 @@ void writeIcon(const Deck &deck, const QDir &dir)
     // 256 -> 32 is an exact 8:1 reduction, which the smooth scaler averages.
     save(icon.scaled(kSmallIcon, kSmallIcon, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
          dir.filePath(QStringLiteral("icon_32.png")), "png");
+    // 256 -> 64 for the small icon on screens of double density, again an exact reduction.
+    save(icon.scaled(kSmallIcon * kDouble, kSmallIcon * kDouble, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+         dir.filePath(doubleName(QStringLiteral("icon_32.png"))), "png");
     for (const int size : kMenuIconSizes)
         save(icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
              dir.filePath(QStringLiteral("icon_%1.png").arg(size)), "png");
@@ -430,15 +459,16 @@ QFont fontOf(const QString &family, qreal pixels, bool italic = false)
 
 // Felt: a radial green gradient, darker towards the edges, with a fine
 // fixed-seed grain so that it does not look like a flat plastic fill.
-void paintFelt(QImage &image)
+void paintFelt(QImage &image, int scale)
 {
     {
         QPainter painter(&image);
+        painter.scale(scale, scale);
         QRadialGradient felt(QPointF(360, 230), 560);
         felt.setColorAt(0.0, QColor(0x23, 0x7a, 0x4b));
         felt.setColorAt(0.55, QColor(0x17, 0x5c, 0x38));
         felt.setColorAt(1.0, QColor(0x09, 0x2e, 0x1b));
-        painter.fillRect(image.rect(), felt);
+        painter.fillRect(QRect(QPoint(0, 0), image.size() / scale), felt);
     }
     quint32 state = 0x2545F491u;
     for (int y = 0; y < image.height(); ++y) {
@@ -455,14 +485,15 @@ void paintFelt(QImage &image)
     }
 }
 
-void writeSplash(const Deck &deck, const QDir &dir)
+// The splash at a density of `scale` device pixels to each of its 800 x 533 pixels.
+QImage paintSplash(const Deck &deck, int scale)
 {
     const QString serif = loadFont(kSerifRegular);
     const QString serifItalic = loadFont(kSerifItalic);
     const QString symbols = loadFont(kSymbolFont);
 
-    QImage splash(kSplashSize, QImage::Format_ARGB32_Premultiplied);
-    paintFelt(splash);
+    QImage splash(kSplashSize * scale, QImage::Format_ARGB32_Premultiplied);
+    paintFelt(splash, scale);
 
     // A royal flush fanned on the right.
     const QSizeF card = cardSizeForHeight(212);
@@ -480,7 +511,8 @@ void writeSplash(const Deck &deck, const QDir &dir)
 
     QPainter painter(&splash);
     prepare(painter);
-    paintCards(painter, deck, cards, {0.55, QPointF(4, 7), 7, 0});
+    painter.scale(scale, scale);
+    paintCards(painter, deck, cards, {0.55, QPointF(4, 7), 7, 0}, scale);
 
     // Title block, centred on the left part of the picture.
     const qreal centre = 228;
@@ -496,14 +528,16 @@ void writeSplash(const Deck &deck, const QDir &dir)
         title.translate(centre - b.center().x(), 228);
     }
     {
-        QImage layer = blankImage(kSplashSize);
+        QImage layer = blankImage(kSplashSize * scale);
         QPainter p(&layer);
         prepare(p);
+        p.scale(scale, scale);
         p.fillPath(title, Qt::black);
         p.end();
         painter.save();
+        painter.resetTransform();
         painter.setOpacity(0.6);
-        painter.drawImage(QPointF(2, 4), shadowOf(layer, 4));
+        painter.drawImage(QPointF(2, 4) * scale, shadowOf(layer, 4 * scale));
         painter.restore();
     }
     {
@@ -560,8 +594,14 @@ void writeSplash(const Deck &deck, const QDir &dir)
         }
     }
     painter.end();
+    return splash.convertToFormat(QImage::Format_RGB888);
+}
 
-    save(splash.convertToFormat(QImage::Format_RGB888), dir.filePath(QStringLiteral("splash.bmp")), "bmp");
+void writeSplash(const Deck &deck, const QDir &dir)
+{
+    save(paintSplash(deck, 1), dir.filePath(QStringLiteral("splash.bmp")), "bmp");
+    // PNG rather than BMP at double density: the program carries it, and BMP is four times larger.
+    save(paintSplash(deck, kDouble), dir.filePath(QStringLiteral("splash@2x.png")), "png");
 }
 
 QDir makeDir(const QString &path)

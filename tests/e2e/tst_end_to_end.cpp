@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,29 @@ namespace {
 constexpr int px(int twips)
 {
     return (twips + 6) / 12;
+}
+
+/// The scale factor the program runs at (QT_SCALE_FACTOR, given to it alone): 1 or 2.
+int programScale()
+{
+    static const int scale =
+        qEnvironmentVariableIsSet("ZELVARA_E2E_SCALE") ? qEnvironmentVariableIntValue("ZELVARA_E2E_SCALE") : 1;
+    return scale;
+}
+
+/// Screen pixels of a design position of a window that is not fitted to a smaller screen.
+int dev(int twips)
+{
+    return px(twips) * programScale();
+}
+
+/// The card pictures as the program shows them at its scale factor.
+QString pictureFile(const QString &single)
+{
+    if (programScale() == 1)
+        return single;
+    return single.left(single.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("@2x")
+           + single.mid(single.lastIndexOf(QLatin1Char('.')));
 }
 
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 15000)
@@ -57,6 +81,17 @@ struct XWindow
 
 QRect geometryOf(const QString &id)
 {
+    // Under a window manager that puts a frame around windows, xdotool counts the frame's
+    // offset twice in a window's position; xwininfo, where installed, reports it right.
+    static const bool haveXwininfo = !QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty();
+    if (haveXwininfo) {
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+        const auto value = [&info](const char *key) {
+            const QRegularExpression pattern(QLatin1String(key) + QStringLiteral(":\\s*(-?\\d+)"));
+            return pattern.match(info).captured(1).toInt();
+        };
+        return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+    }
     const QString shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id});
     QHash<QString, int> values;
     for (const QString &line : shell.split(QLatin1Char('\n'))) {
@@ -78,10 +113,23 @@ XWindow waitForWindow(qint64 pid, const QString &titlePattern, int timeoutMs = 1
             xdotool({QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
                      QStringLiteral("--pid"), QString::number(pid), QStringLiteral("--name"), titlePattern});
         for (const QString &id : ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QRect geometry = geometryOf(id);
+            QRect geometry = geometryOf(id);
             // xdotool may name the root window too; the program's windows are smaller.
-            if (geometry.width() > 50 && geometry != QGuiApplication::primaryScreen()->geometry())
-                return {id, geometry};
+            if (geometry.width() <= 50 || geometry == QGuiApplication::primaryScreen()->geometry())
+                continue;
+            // Under a window manager a window is centred again once its frame is known: wait
+            // until it has stood still for a moment.
+            QElapsedTimer still;
+            still.start();
+            while (still.elapsed() < 300 && timer.elapsed() < timeoutMs) {
+                QTest::qWait(50);
+                const QRect now = geometryOf(id);
+                if (now != geometry) {
+                    geometry = now;
+                    still.restart();
+                }
+            }
+            return {id, geometry};
         }
         QTest::qWait(50);
     }
@@ -188,6 +236,7 @@ private Q_SLOTS:
     void cleanup();
     void wholeRunIsRecordedAndShown();
     void wrongPickAtSevenLeavesTheTableAlone();
+    void dealtCardsAreTheDoubleDensityPictures();
 
 private:
     void startProgram(const QString &executable);
@@ -211,11 +260,11 @@ void tst_EndToEnd::initTestCase()
     QVERIFY2(!run(QStringLiteral("xdotool"), {QStringLiteral("version")}).isEmpty(), "xdotool is needed");
     m_appDir = m_installed.isEmpty() ? QStringLiteral(APP_DIR) : QFileInfo(m_installed).canonicalPath();
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
-        m_cards.append(QImage(m_appDir + QLatin1Char('/') + CardCatalogue::pictureFileName(card))
+        m_cards.append(QImage(pictureFile(m_appDir + QLatin1Char('/') + CardCatalogue::pictureFileName(card)))
                            .convertToFormat(QImage::Format_RGB32));
         QVERIFY(!m_cards.constLast().isNull());
     }
-    m_back = QImage(QStringLiteral(":/zelvara/card_back.png")).convertToFormat(QImage::Format_RGB32);
+    m_back = QImage(pictureFile(QStringLiteral(":/zelvara/card_back.png"))).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!m_back.isNull());
 }
 
@@ -231,6 +280,8 @@ void tst_EndToEnd::startProgram(const QString &executable)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    if (programScale() != 1)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(programScale()));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_program.start(executable, {});
@@ -241,7 +292,7 @@ XWindow tst_EndToEnd::passSplash()
 {
     // The program opens on its splash, a picture without a frame; a key makes it give way.
     const XWindow splash = waitForWindow(m_program.processId(), QStringLiteral(".*"));
-    if (splash.geometry.size() != QSize(800, 527))
+    if (splash.geometry.size() != QSize(800, 527) * programScale())
         return {};
     key(splash, QStringLiteral("x"));
     return waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
@@ -255,8 +306,8 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
     painted.start();
     while (m_menuBarHeight < 0 && painted.elapsed() < 10000) {
         const QImage shot = grab(main.geometry);
-        for (int top = 0; top < 80 && m_menuBarHeight < 0; ++top) {
-            if (difference(shot.copy(px(1410), top + px(1080), 250, 363), m_back) <= 2)
+        for (int top = 0; top < 80 * programScale() && m_menuBarHeight < 0; ++top) {
+            if (difference(shot.copy(dev(1410), top + dev(1080), m_back.width(), m_back.height()), m_back) <= 2)
                 m_menuBarHeight = top;
         }
         if (m_menuBarHeight < 0)
@@ -264,7 +315,8 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
     }
     if (m_menuBarHeight < 0)
         return {};
-    const QRect cardRect(main.geometry.x() + px(1410), main.geometry.y() + m_menuBarHeight + px(1080), 250, 363);
+    const QRect cardRect(main.geometry.x() + dev(1410), main.geometry.y() + m_menuBarHeight + dev(1080), m_back.width(),
+                         m_back.height());
 
     QList<CardValue> dealt;
     QImage previous = m_back;
@@ -299,7 +351,10 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
     if (recall.id.isEmpty())
         return recall;
     const QPoint origin = recall.geometry.topLeft();
-    const QRect shownCard(origin + QPoint(px(960), px(1380)), QSize(250, 363));
+    // On a screen too small for it the window is laid out smaller: find where things are.
+    const qreal scale = recall.geometry.width() / 1429.0;
+    const auto at = [&](int x, int y) { return origin + QPoint(qRound(x * scale), qRound(y * scale)); };
+    const QRect shownCard(at(px(960), px(1380)), QSize(qRound(250 * scale), qRound(363 * scale)));
     for (int position = 1; position <= cards.size(); ++position) {
         CardValue card = cards[position - 1];
         if (position == wrongAt)
@@ -308,6 +363,7 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
         while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(card))
             ++row;
         const int column = CardCatalogue::rankIndexOf(card);
+        const QImage before = grab(shownCard);
         if (byKeyboard) {
             // Rank, suit, Enter: tens typed as 1 0 and as T by turns, the last card checked
             // with the keypad's Enter.
@@ -322,13 +378,20 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
             xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), recall.id});
             xdotool(keys);
         } else {
-            click(origin + QPoint(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
-            click(origin + QPoint(px(960 + 516), px(6480 + 216)));
+            click(at(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
+            click(at(px(960 + 516), px(6480 + 216)));
         }
         if (position == wrongAt || position == cards.size())
             break;
         // The verdict shows the picked card, which is the true one.
-        waitForPicture(shownCard, m_cards[card], 4, 5000);
+        if (scale == 1.0) {
+            waitForPicture(shownCard, m_cards[card], 4, 5000);
+        } else {
+            QElapsedTimer timer;
+            timer.start();
+            while (difference(grab(shownCard), before) <= 8 && timer.elapsed() < 5000)
+                QTest::qWait(20);
+        }
     }
     return recall;
 }
@@ -391,7 +454,9 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
 
     key(main, QStringLiteral("space")); // the focus moved to "Check" with the last card
-    const XWindow recall = pickCards(dealt, -1, /*byKeyboard=*/true);
+    // By keyboard alone; on a small screen, where the grid is laid out smaller, by mouse.
+    const bool byMouse = qEnvironmentVariableIsSet("ZELVARA_E2E_BY_MOUSE");
+    const XWindow recall = pickCards(dealt, -1, /*byKeyboard=*/!byMouse);
     QVERIFY(!recall.id.isEmpty());
     const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
     QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
@@ -409,7 +474,9 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
              saved.constData());
 
     // "Exit" leads to a fresh memorisation window; its menu shows the high scores.
-    click(recall.geometry.topLeft() + QPoint(px(2880 + 516), px(6480 + 216)));
+    const qreal recallScale = recall.geometry.width() / 1429.0;
+    click(recall.geometry.topLeft()
+          + QPoint(qRound(px(2880 + 516) * recallScale), qRound(px(6480 + 216) * recallScale)));
     const XWindow fresh = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
     QVERIFY(!fresh.id.isEmpty());
     chooseMenuItem(fresh, 1, 1);
@@ -425,6 +492,9 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QVERIFY2(!mine.isNull(), "the reference window did not show and leave the screen");
     QVERIFY2(waitForPicture(table.geometry, mine, 8) <= 8,
              "the high scores window does not show the new entry in row 1");
+    // Its "Exit" holds the focus and closes it, uncovering the menu bar it may lie over.
+    key(table, QStringLiteral("space"));
+    QVERIFY(windowGone(table.id));
 
     // File > Exit ends the program.
     chooseMenuItem(fresh, 0, 2);
@@ -472,6 +542,21 @@ void tst_EndToEnd::wrongPickAtSevenLeavesTheTableAlone()
     chooseMenuItem(fresh, 0, 2);
     QVERIFY(m_program.waitForFinished(10000));
     QCOMPARE(m_program.exitCode(), 0);
+}
+
+void tst_EndToEnd::dealtCardsAreTheDoubleDensityPictures()
+{
+    // At scale factor 2 every dealt card must be its double-density picture pixel for pixel,
+    // not the ordinary one enlarged.
+    if (programScale() != 2)
+        QSKIP("runs with the program at scale factor 2 (ZELVARA_E2E_SCALE=2)");
+    startProgram(QStringLiteral(APP_DIR "/zelvara"));
+    const XWindow main = passSplash();
+    QVERIFY2(!main.id.isEmpty(), "no memorisation window at twice the size");
+    QCOMPARE(main.geometry.width(), 2 * 485);
+    const QList<CardValue> dealt = dealWholeDeck(main);
+    QCOMPARE(dealt.size(), 52);
+    QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
 }
 
 QTEST_MAIN(tst_EndToEnd)

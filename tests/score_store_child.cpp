@@ -1,0 +1,85 @@
+// A second program that uses the scores store, for the tests that need one:
+// another copy of the program recording a run, or a save that the system cuts
+// short. It talks through stdin and stdout so a test can drive it step by step.
+//
+//   score_store_child record <path> <cards> <minutes> <seconds> [<lock wait ms>]
+//       Records the run. At the name prompt it prints "name?" and reads the
+//       name from a line of stdin. Prints "failure: …" and "backup: …" for the
+//       reports; exits with the outcome's number.
+//   score_store_child save-limited <path> <bytes>
+//       Saves a full table to path while files may grow to at most <bytes>
+//       (RLIMIT_FSIZE, SIGXFSZ ignored): the write is cut short as on a full
+//       disk. Prints "error: …" and exits with 1 if the save failed.
+
+// project
+#include "high_score_table.h"
+#include "score_file.h"
+#include "score_recorder.h"
+
+// Qt
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+// Std
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+// Platform
+#include <sys/resource.h>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qUtf8Printable(line));
+    std::fflush(stdout);
+}
+
+int record(const QStringList &args)
+{
+    const RunScore run{qint16(args.at(3).toInt()), qint16(args.at(4).toInt()), qint16(args.at(5).toInt())};
+    const int lockWaitMs = args.size() > 6 ? args.at(6).toInt() : ScoreLockWaitMs;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] {
+        say(QStringLiteral("name?"));
+        QTextStream in(stdin);
+        return in.readLine();
+    };
+    dialogs.reportFailure = [](const QString &text) { say(QStringLiteral("failure: ") + text); };
+    dialogs.reportBackup = [](const QString &text) { say(QStringLiteral("backup: ") + text); };
+    return int(enterRunInScoreFile(args.at(2), run, dialogs, lockWaitMs).outcome);
+}
+
+int saveLimited(const QStringList &args)
+{
+    const rlim_t limit = args.at(3).toULongLong();
+    const rlimit fileSize{limit, limit};
+    if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &fileSize) != 0) {
+        say(QStringLiteral("cannot limit the file size"));
+        return 2;
+    }
+    HighScoreTable table;
+    for (int row = 1; row <= HighScoreTable::RowCount; ++row)
+        table.setRow(row, {QString(100, QChar(char16_t(u'a' + row))), qint16(60 - row), 1, 1});
+    QString error;
+    if (saveScoreFile(args.at(2), table, &error))
+        return 0;
+    say(QStringLiteral("error: ") + error);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 6 && args.at(1) == QLatin1String("record"))
+        return record(args);
+    if (args.size() == 4 && args.at(1) == QLatin1String("save-limited"))
+        return saveLimited(args);
+    say(QStringLiteral("usage: score_store_child record|save-limited …"));
+    return 2;
+}

@@ -1,0 +1,243 @@
+// The windows on one screen configuration, given to the offscreen platform at start-up:
+// CTest runs this program once per screen (size and scale factor). Every window must
+// show whole and centred; where its design fits, at the design's pixels; pictures must
+// cover exactly the device pixels of their place, from the double-density file where
+// the screen has the pixels for it.
+
+#include "about_box.h"
+#include "card_catalogue.h"
+#include "deck_module.h"
+#include "high_scores_window.h"
+#include "memorise_window.h"
+#include "recall_window.h"
+#include "splash_window.h"
+#include "test_support.h"
+#include "window_style.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using Factory = std::function<QWidget *(DeckModule &)>;
+
+QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QRect availableArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+/// Shows a window as the program does: centred, then brought forward.
+void showAsTheProgramDoes(QWidget *window)
+{
+    WindowStyle::centreOnScreen(window);
+    WindowStyle::bringForward(window);
+}
+
+/// The picture a place of `size` design pixels shows for a source picture: the same picture
+/// at the window's scale and the screen's density, from the double-density file if needed.
+QImage expectedPicture(const QString &single, const QString &doubled, const QSize &size, qreal density)
+{
+    const QSize device(qRound(size.width() * density), qRound(size.height() * density));
+    QImage source = density > 1 && QFile::exists(doubled) ? QImage(doubled) : QPixmap(single).toImage();
+    if (source.size() != device)
+        source = source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return rgb(source);
+}
+
+/// Whether two pictures are the same but for rounding: no colour channel differs by more than 2.
+bool samePicture(const QImage &shown, const QImage &expected)
+{
+    const QImage a = rgb(shown);
+    const QImage b = rgb(expected);
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (qAbs(qRed(ra[x]) - qRed(rb[x])) > 2 || qAbs(qGreen(ra[x]) - qGreen(rb[x])) > 2
+                || qAbs(qBlue(ra[x]) - qBlue(rb[x])) > 2)
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class tst_ScreenFit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void windowShowsWholeAndCentred_data();
+    void windowShowsWholeAndCentred();
+    void dealtCardCoversItsDevicePixels_data();
+    void dealtCardCoversItsDevicePixels();
+    void thumbnailsAndBackFollowTheScale();
+};
+
+void tst_ScreenFit::initTestCase()
+{
+    qInfo("screen %dx%d available, device pixel ratio %g", availableArea().width(), availableArea().height(),
+          QGuiApplication::primaryScreen()->devicePixelRatio());
+    // A framed window shown once, as the splash and memorisation window are before the
+    // others in the program: later windows are fitted with their frame known.
+    DeckModule deck;
+    MemoriseWindow first(deck, QStringLiteral(APP_DIR));
+    showAsTheProgramDoes(&first);
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+}
+
+void tst_ScreenFit::windowShowsWholeAndCentred_data()
+{
+    QTest::addColumn<Factory>("factory");
+    QTest::addColumn<QSize>("designClient");
+    QTest::addColumn<QString>("sample"); // a label whose font follows the scale
+    QTest::addColumn<qreal>("samplePoints");
+
+    QTest::newRow("splash") << Factory([](DeckModule &) { return new SplashWindow; }) << QSize(800, 527) << QString()
+                            << 0.0;
+    QTest::newRow("memorisation") << Factory(
+        [](DeckModule &deck) { return new MemoriseWindow(deck, QStringLiteral(APP_DIR)); })
+                                  << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
+    QTest::newRow("recall") << Factory([](DeckModule &deck) {
+        deck.ShuffleDeck();
+        return new RecallWindow(deck, QStringLiteral(APP_DIR));
+    }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
+                            << 13.8;
+    QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(QStringLiteral(APP_DIR)); })
+                                 << QSize(659, 583) << QStringLiteral("lbl_highscores") << 18.0;
+    QTest::newRow("about") << Factory([](DeckModule &) { return new AboutBox; }) << QSize(478, 297) << QString() << 0.0;
+}
+
+void tst_ScreenFit::windowShowsWholeAndCentred()
+{
+    QFETCH(Factory, factory);
+    QFETCH(QSize, designClient);
+    QFETCH(QString, sample);
+    QFETCH(qreal, samplePoints);
+
+    DeckModule deck;
+    const std::unique_ptr<QWidget> window(factory(deck));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    showAsTheProgramDoes(window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(window->frameGeometry() != window->geometry()
+                || window->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    const QRect area = availableArea();
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("frame %1,%2 %3x%4 leaves the screen")
+                                                  .arg(frame.x())
+                                                  .arg(frame.y())
+                                                  .arg(frame.width())
+                                                  .arg(frame.height())));
+    QVERIFY(qAbs((frame.left() - area.left()) - (area.right() - frame.right())) <= 1);
+    QVERIFY(qAbs((frame.top() - area.top()) - (area.bottom() - frame.bottom())) <= 1);
+
+    // What the window adds around its client area: frame and menu bar.
+    auto *main = qobject_cast<QMainWindow *>(window.get());
+    const QSize client = main ? main->centralWidget()->size() : window->size();
+    const QSize around = frame.size() - client;
+    const qreal scale = WindowStyle::scaleOf(window.get());
+    if (designClient.width() + around.width() <= area.width()
+        && designClient.height() + around.height() <= area.height()) {
+        QCOMPARE(scale, 1.0);
+        QCOMPARE(client, designClient);
+        return;
+    }
+    // Scaled just enough: one side meets the screen's edges (within the rounding).
+    QVERIFY(scale < 1.0);
+    QVERIFY2(frame.width() >= area.width() - 3 || frame.height() >= area.height() - 3,
+             qPrintable(QStringLiteral("scale %1 leaves room to spare").arg(scale)));
+    QVERIFY(qAbs(client.width() - designClient.width() * scale) <= 1);
+    QVERIFY(qAbs(client.height() - designClient.height() * scale) <= 1);
+    if (!sample.isEmpty())
+        QCOMPARE(child<QLabel>(window.get(), sample)->font().pointSizeF(), samplePoints * scale);
+}
+
+void tst_ScreenFit::dealtCardCoversItsDevicePixels_data()
+{
+    QTest::addColumn<bool>("withDoubles");
+    QTest::newRow("program's pictures") << true;
+    QTest::newRow("own pictures, no @2x files") << false;
+}
+
+void tst_ScreenFit::dealtCardCoversItsDevicePixels()
+{
+    QFETCH(bool, withDoubles);
+    QTemporaryDir appDir;
+    QVERIFY(appDir.isValid());
+    const QStringList pictures =
+        QDir(QStringLiteral(APP_DIR)).entryList({withDoubles ? QStringLiteral("*.jpg") : QStringLiteral("*[^x].jpg")});
+    QCOMPARE(pictures.size(), withDoubles ? 104 : 52);
+    for (const QString &name : pictures)
+        QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
+
+    DeckModule deck;
+    MemoriseWindow window(deck, appDir.path());
+    showAsTheProgramDoes(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(child<QPushButton>(&window, "Cmd_nextcard"), Qt::LeftButton);
+
+    const QString single = deck.imagePathOf(deck.cardAt(0));
+    const QString doubled = WindowStyle::doubleDensityPath(single);
+    QCOMPARE(QFile::exists(doubled), withDoubles);
+    const qreal ratio = window.devicePixelRatioF();
+    const qreal density = WindowStyle::scaleOf(&window) * ratio;
+    const QPixmap shown = child<QLabel>(&window, "Card_Image")->pixmap();
+    QCOMPARE(shown.devicePixelRatio(), ratio);
+    QCOMPARE(shown.size(), QSize(qRound(250 * density), qRound(363 * density)));
+    const QImage expected = expectedPicture(single, doubled, QSize(250, 363), density);
+    QVERIFY(samePicture(shown.toImage(), expected));
+    if (density == 1.0)
+        QVERIFY(rgb(shown.toImage()) == rgb(QImage(single)));
+    if (density == 2.0 && withDoubles)
+        QVERIFY(rgb(shown.toImage()) == rgb(QImage(doubled))); // pixel for pixel, not an enlargement
+}
+
+void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
+{
+    DeckModule deck;
+    deck.ShuffleDeck();
+    RecallWindow window(deck, QStringLiteral(APP_DIR));
+    showAsTheProgramDoes(&window);
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const qreal ratio = window.devicePixelRatioF();
+    const qreal scale = WindowStyle::scaleOf(&window);
+
+    const QPixmap back = child<QLabel>(&window, "Image_card")->pixmap();
+    QCOMPARE(back.devicePixelRatio(), ratio);
+    QVERIFY(samePicture(back.toImage(), expectedPicture(QStringLiteral(ASSETS_DIR "/design/card_back.png"),
+                                                        QStringLiteral(ASSETS_DIR "/design/card_back@2x.png"),
+                                                        QSize(250, 363), scale * ratio)));
+
+    QLabel *thumbnail = child<QLabel>(&window, "Image_K_D");
+    QVERIFY(samePicture(thumbnail->pixmap().toImage(),
+                        expectedPicture(QStringLiteral(ASSETS_DIR "/design/thumbs/K_D.png"),
+                                        QStringLiteral(ASSETS_DIR "/design/thumbs/K_D@2x.png"), QSize(62, 90),
+                                        scale * ratio)));
+    // The last column is inside the window, its picture inside its place.
+    QVERIFY(window.rect().contains(thumbnail->geometry()));
+    QVERIFY(thumbnail->pixmap().deviceIndependentSize().width() <= thumbnail->width() + 1);
+}
+
+QTEST_MAIN(tst_ScreenFit)
+#include "tst_screen_fit.moc"
