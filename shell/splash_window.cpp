@@ -1,6 +1,7 @@
 #include "splash_window.h"
 
 #include "clickable_label.h"
+#include "design_picture.h"
 #include "window_style.h"
 
 #include <QKeyEvent>
@@ -27,7 +28,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     picture->setObjectName(QStringLiteral("Splash_Image"));
     picture->setGeometry(0, 0, px(9600), px(6396));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    picture->setPixmap(QPixmap(QStringLiteral(":/zelvara/splash.bmp")));
+    picture->setPixmap(loadDesignPicture(QStringLiteral(":/zelvara/splash.bmp")));
     connect(picture, &ClickableLabel::clicked, this, &SplashWindow::giveWay);
 
     m_timer = new QTimer(this);
