@@ -8,6 +8,7 @@
 #   RUNS=7             whole runs driven for peak memory (and as many of the bare window)
 #   CLOCK_SECONDS=120  wall time of the memorisation clock run (10 for a quick look)
 #   BUILD_DIR=build-bench
+#   XVFB_DISPLAY=      display number for the private Xvfb (default: the first free from 90)
 #   OUT=bench/results.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,8 +40,8 @@ cleanup() {
 trap cleanup EXIT
 
 # --- a private X display ------------------------------------------------------------------
-display=""
-for n in $(seq 90 199); do
+display=${XVFB_DISPLAY:-}
+[ -n "$display" ] || for n in $(seq 90 199); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
@@ -364,7 +365,10 @@ They do not move with the machine's load, as the times below do.
 $(phase_rows)
 
 Where the three phases of the bare window are empty, it has no picture to read: its own
-objects, native window and show are all in the last row.
+objects, native window and show are all in the last row. What the program costs above the
+bare window is, almost all of it, the splash picture itself: decoding the 800 × 533 bitmap in
+Qt's reader ($(mi "${INSTR[bare_splash.picture]}") in the bare splash). The bare splash pays
+it the same; the last column is what the program adds of its own.
 
 Times until the first map, $STARTUP_RUNS runs each, the three programs interleaved:
 
