@@ -30,7 +30,9 @@ valgrind --tool=callgrind --callgrind-out-file="$dir/cg.%p" \
 pid=$!
 found=""
 for _ in $(seq 1200); do
-    if grep -qs 'Trigger: --dump-before=xcb_map_window' "$dir"/cg.*.*; then found=1; break; fi
+    # The dump at the first map request, once written to its end.
+    last=$(grep -ls 'Trigger: --dump-before=xcb_map_window' "$dir"/cg.*.* | head -1 || true)
+    if [ -n "$last" ] && grep -q '^totals:' "$last"; then found=1; break; fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
 done
