@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
@@ -65,7 +66,7 @@ void RecallWindow::buildGrid()
             option->setObjectName(QStringLiteral("Option_") + suffix);
             option->setGeometry(twipsRect(5520 + 900 * column, 1800 + 1620 * row, 192, 312));
             option->setAccessibleName(name);
-            option->setToolTip(name);
+            option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
             if (previous)
                 setTabOrder(previous, option);
@@ -143,6 +144,31 @@ bool RecallWindow::focusNextPrevChild(bool next)
         return QWidget::focusNextPrevChild(next);
     target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void RecallWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the focused control leaves alone arrive here. Return on a card of the grid checks
+    // it, as "Check Card" does; a card's rank and suit typed anywhere in the window select it
+    // as a click on its option would.
+    if (isEnterKey(event)) {
+        m_typing.clear();
+        QWidget *focus = focusWidget();
+        const bool onOption = focus && m_options->buttons().contains(qobject_cast<QAbstractButton *>(focus));
+        if (onOption && !event->isAutoRepeat() && m_check->isEnabled())
+            m_check->click();
+        return;
+    }
+    const Qt::KeyboardModifiers commandKeys = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (commandKeys != Qt::NoModifier || event->text().isEmpty()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (const std::optional<CardValue> card = m_typing.feed(event->text())) {
+        QAbstractButton *option = m_options->button(*card);
+        option->click();
+        option->setFocus(Qt::ShortcutFocusReason);
+    }
 }
 
 void RecallWindow::LoadHighScores()

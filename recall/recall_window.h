@@ -2,9 +2,12 @@
 #define ZELVARA_RECALL_WINDOW_H
 
 #include "card_catalogue.h"
+#include "card_typing.h"
 #include "high_score_table.h"
 
 #include <QWidget>
+
+#include <utility>
 
 class DeckModule;
 class QButtonGroup;
@@ -26,6 +29,9 @@ public:
     /// The table as read from scores.txt when the window loaded, and as changed since.
     const HighScoreTable &highScores() const { return m_table; }
 
+    /// The clock that tells a pause in typing a card's keys.
+    void setTypingClock(CardTyping::Clock clock) { m_typing = CardTyping(std::move(clock)); }
+
 Q_SIGNALS:
     /// "Exit": back to a fresh memorisation run.
     void exitRequested();
@@ -33,6 +39,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private Q_SLOTS:
     void onCheck();
@@ -57,6 +64,7 @@ private:
     QLabel *m_position = nullptr;
     QPushButton *m_check = nullptr;
     QPushButton *m_exit = nullptr;
+    CardTyping m_typing;
 };
 
 #endif

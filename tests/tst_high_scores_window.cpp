@@ -101,6 +101,13 @@ void tst_HighScoresWindow::designTexts()
     window.show();
     QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("cmdClose")), Qt::LeftButton);
     QVERIFY(!window.isVisible());
+
+    // "Exit" holds the focus when the window opens; Return presses it as a click does.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(QApplication::focusWidget(), window.findChild<QPushButton *>(QStringLiteral("cmdClose")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!window.isVisible());
 }
 
 void tst_HighScoresWindow::rowsFromFile_data()

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void firstDealShowsTheFirstCardAndStartsTheClock();
     void dealingKeepsARunningClockRunning();
     void spaceDealsFromTheKeyboard();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void lastDealEnablesCheck();
     void clockDisplay_data();
     void clockDisplay();
@@ -185,6 +187,58 @@ void tst_MemoriseWindow::spaceDealsFromTheKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("1"));
+}
+
+void tst_MemoriseWindow::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<QString>("dealt");
+    QTest::newRow("Return") << "Return" << true << "1";
+    QTest::newRow("keypad Enter") << "keypad Enter" << true << "1";
+    QTest::newRow("Return held down deals once") << "held" << true << "1";
+    QTest::newRow("Return with no focus deals nothing") << "Return" << false << "";
+    QTest::newRow("Ctrl+Return deals nothing") << "Ctrl+Return" << true << "";
+}
+
+void tst_MemoriseWindow::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, focus);
+    QFETCH(QString, dealt);
+    DeckModule deck;
+    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    QSignalSpy checkSpy(&window, &MemoriseWindow::checkRequested);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    if (!focus)
+        QApplication::focusWidget()->clearFocus();
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : &window;
+
+    if (how == QLatin1String("keypad Enter")) {
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    } else if (how == QLatin1String("Ctrl+Return")) {
+        QTest::keyClick(target, Qt::Key_Return, Qt::ControlModifier);
+    } else if (how == QLatin1String("held")) {
+        QTest::keyPress(target, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(target, &repeat);
+        }
+        QTest::keyRelease(target, Qt::Key_Return);
+    } else {
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+    QCOMPARE(text(&window, "Lbl_deckposition"), dealt);
+    if (dealt.isEmpty())
+        return;
+
+    // With the last card the focus goes to "Check", where Return leaves for the recall.
+    deal(&window, 51);
+    QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&window, "Cmd_check"));
+    QCOMPARE(checkSpy.count(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(checkSpy.count(), 1);
 }
 
 void tst_MemoriseWindow::lastDealEnablesCheck()

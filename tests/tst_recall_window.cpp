@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +52,34 @@ void pick(QWidget *window, int card)
     if (card >= 0)
         QTest::mouseClick(optionFor(window, CardValue(card)), Qt::LeftButton, {}, QPoint(4, 8));
     QTest::mouseClick(child<QPushButton>(window, QStringLiteral("Cmd_check")), Qt::LeftButton);
+}
+
+/// Types keys into the focused control, as a user does: one key press a character, 10 ms
+/// after the one before on the given clock; after "|" the next key comes a second later.
+void typeKeys(const QString &keys, qint64 &now)
+{
+    qint64 gap = 10;
+    for (const QChar key : keys) {
+        if (key == QLatin1Char('|')) {
+            gap = 1000;
+            continue;
+        }
+        now += gap;
+        gap = 10;
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QTest::keyClick(focus, key.toLatin1());
+    }
+}
+
+/// The selected option's name, or an empty text.
+QString selectedOption(QWidget *window)
+{
+    const QList<QRadioButton *> options = window->findChildren<QRadioButton *>();
+    for (QRadioButton *option : options)
+        if (option->isChecked())
+            return option->objectName();
+    return QString();
 }
 
 QByteArray emptyRecords(int count)
@@ -99,6 +128,11 @@ private Q_SLOTS:
     void unwritableScoresFileIsReported();
     void wholeRunThroughTheWindows();
     void exitMidRunRecordsNothing();
+    void typedCardIsSelected_data();
+    void typedCardIsSelected();
+    void wholeRecallTyped();
+    void enterOnTheWindowsControls_data();
+    void enterOnTheWindowsControls();
 
 private:
     std::unique_ptr<RecallWindow> openRecall(int minutes, int seconds);
@@ -444,6 +478,139 @@ void tst_RecallWindow::exitMidRunRecordsNothing()
     QTest::mouseClick(child<QPushButton>(controller.mainWindow(), QStringLiteral("Cmd_check")), Qt::LeftButton);
     QCOMPARE(text(controller.recallWindow(), "Lbl_deckposition"), QStringLiteral("1"));
     QCOMPARE(text(controller.recallWindow(), "Lbl_cardscorrect"), QStringLiteral("0"));
+}
+
+void tst_RecallWindow::typedCardIsSelected_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("selected");
+    const auto row = [](const char *name, const char *keys, const char *selected) {
+        QTest::newRow(name) << QString::fromLatin1(keys) << QString::fromLatin1(selected);
+    };
+    row("A", "as", "Option_A_S");
+    row("2", "2h", "Option_2_H");
+    row("3", "3c", "Option_3_C");
+    row("4", "4d", "Option_4_D");
+    row("5", "5s", "Option_5_S");
+    row("6", "6h", "Option_6_H");
+    row("7", "7c", "Option_7_C");
+    row("8", "8d", "Option_8_D");
+    row("9", "9s", "Option_9_S");
+    row("10 as 1, 0", "10h", "Option_10_H");
+    row("10 as T", "tc", "Option_10_C");
+    row("J", "jd", "Option_J_D");
+    row("Q", "qs", "Option_Q_S");
+    row("K", "kh", "Option_K_H");
+    row("upper case", "KD", "Option_K_D");
+    row("upper-case ten, lower-case suit", "Ts", "Option_10_S");
+    row("rank alone", "q", "");
+    row("suit alone", "h", "");
+    row("unknown letter between", "qxh", "");
+    row("unknown letter before", "xqh", "Option_Q_H");
+    row("pause between rank and suit", "q|h", "");
+    row("pause inside 10", "1|0h", "");
+    row("new rank mid-sequence", "qjh", "Option_J_H");
+    row("10 mid-sequence", "q10d", "Option_10_D");
+    row("two cards: the last stays selected", "ah2c", "Option_2_C");
+}
+
+void tst_RecallWindow::typedCardIsSelected()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, selected);
+    auto window = openRecall(0, 0);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    qint64 now = 0;
+    window->setTypingClock([&now] { return now; });
+    // Typing works wherever the focus is: here on "Exit".
+    auto *exit = child<QPushButton>(window.get(), QStringLiteral("Cmd_Exit"));
+    exit->setFocus();
+    QSignalSpy clicks(child<QRadioButton>(window.get(), selected.isEmpty() ? QStringLiteral("Option_A_S") : selected),
+                      &QAbstractButton::clicked);
+
+    typeKeys(keys, now);
+    QCOMPARE(selectedOption(window.get()), selected);
+    if (selected.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), exit);
+        QCOMPARE(clicks.count(), 0);
+    } else {
+        // Selected as a click would, with the focus on it.
+        QCOMPARE(QApplication::focusWidget()->objectName(), selected);
+        QCOMPARE(clicks.count(), 1);
+    }
+    // Typing names a card; it never checks one.
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("1"));
+    QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
+}
+
+void tst_RecallWindow::wholeRecallTyped()
+{
+    ModalAnswerer answerer(QStringLiteral("Swift"));
+    auto window = openRecall(4, 2);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    qint64 now = 0;
+    window->setTypingClock([&now] { return now; });
+    for (int i = 0; i < 52; ++i) {
+        const CardValue card = m_deck.DeckOrder[i];
+        QString keys = CardCatalogue::rankText(card) + CardCatalogue::suitLetter(card);
+        if (i % 3 == 1)
+            keys.replace(QStringLiteral("10"), QStringLiteral("t"));
+        if (i % 2 == 1)
+            keys = keys.toLower();
+        typeKeys(keys, now);
+        QCOMPARE(QApplication::focusWidget(), optionFor(window.get(), card));
+        // Return, or Enter on the keypad, checks the pick.
+        if (i % 2 == 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        if (i < 51)
+            QCOMPARE(text(window.get(), "Lbl_deckposition"), QString::number(i + 2));
+    }
+    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("52"));
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(answerer.seen[1].text, QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
+    QCOMPARE(readAll(m_scores), QByteArray("\"Swift\",52,4,2\r\n") + emptyRecords(9));
+
+    // The run is over: Return on the grid checks nothing more.
+    QTest::keyClick(optionFor(window.get(), m_deck.DeckOrder[51]), Qt::Key_Return);
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
+}
+
+void tst_RecallWindow::enterOnTheWindowsControls_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("position");
+    QTest::addColumn<bool>("exited");
+    QTest::newRow("Return on Check Card") << "Cmd_check" << false << "2" << false;
+    QTest::newRow("keypad Enter on Check Card") << "Cmd_check" << true << "2" << false;
+    QTest::newRow("Return on an option") << "Option_7_D" << false << "2" << false;
+    QTest::newRow("Return on Exit") << "Cmd_Exit" << false << "1" << true;
+    QTest::newRow("keypad Enter on Exit") << "Cmd_Exit" << true << "1" << true;
+    QTest::newRow("Return with no focus") << "" << false << "1" << false;
+}
+
+void tst_RecallWindow::enterOnTheWindowsControls()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, keypad);
+    QFETCH(QString, position);
+    QFETCH(bool, exited);
+    ModalAnswerer answerer;
+    auto window = openRecall(0, 0);
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QSignalSpy exits(window.get(), &RecallWindow::exitRequested);
+    if (focus.isEmpty())
+        QApplication::focusWidget()->clearFocus();
+    else
+        child<QWidget>(window.get(), focus)->setFocus();
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(target, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(text(window.get(), "Lbl_deckposition"), position);
+    QCOMPARE(exits.count(), exited ? 1 : 0);
+    QVERIFY(answerer.seen.isEmpty());
 }
 
 QTEST_MAIN(tst_RecallWindow)

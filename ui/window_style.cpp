@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRect>
@@ -11,6 +12,29 @@
 #include <QWidget>
 
 namespace WindowStyle {
+
+namespace {
+
+/// Presses the button it watches on Enter. Made for one button and owned by it.
+class EnterPresser : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !isEnterKey(static_cast<QKeyEvent *>(event)))
+            return false;
+        // A held key repeats; one press is one click, as with Space.
+        auto *button = static_cast<QAbstractButton *>(watched);
+        if (!static_cast<QKeyEvent *>(event)->isAutoRepeat() && button->isEnabled())
+            button->click();
+        return true;
+    }
+};
+
+} // namespace
 
 QRect twipsRect(int left, int top, int width, int height)
 {
@@ -44,7 +68,19 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &text, c
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(twips);
+    pressOnEnter(button);
     return button;
+}
+
+void pressOnEnter(QAbstractButton *button)
+{
+    button->installEventFilter(new EnterPresser(button));
+}
+
+bool isEnterKey(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+           && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)

@@ -3,7 +3,9 @@
 
 #include <QtGlobal>
 
+class QAbstractButton;
 class QFont;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QRect;
@@ -29,8 +31,17 @@ QFont labelFont(qreal pointSize, bool bold = false);
 QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips, qreal pointSize,
                  bool bold = false);
 
-/// A push button placed at a twips rectangle, with its object name and text.
+/// A push button placed at a twips rectangle, with its object name and text; Enter presses it
+/// while it has the focus.
 QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &twips);
+
+/// Return, or Enter on the keypad, presses the button while it has the keyboard focus, as Space
+/// does. Held down, the key presses it once. The button is drawn as before: it does not become a
+/// default button.
+void pressOnEnter(QAbstractButton *button);
+
+/// Whether the key event is Return or keypad Enter with no modifier besides the keypad's own.
+bool isEnterKey(const QKeyEvent *event);
 
 /// Fixed border, close box only, the program's icon and, when valid, a fixed client size in pixels.
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = true);

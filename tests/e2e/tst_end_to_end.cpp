@@ -189,7 +189,7 @@ private:
     void startProgram(const QString &executable);
     XWindow passSplash();
     QList<CardValue> dealWholeDeck(const XWindow &main);
-    XWindow pickCards(const QList<CardValue> &cards, int wrongAt);
+    XWindow pickCards(const QList<CardValue> &cards, int wrongAt, bool byKeyboard = false);
     void expectMessage(const QString &title, const QString &text);
     void chooseMenuItem(const XWindow &main, int menu, int downs);
 
@@ -286,7 +286,7 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
     return dealt;
 }
 
-XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
+XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool byKeyboard)
 {
     XWindow recall = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara: Check Cards$"));
     if (recall.id.isEmpty())
@@ -301,8 +301,23 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt)
         while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(card))
             ++row;
         const int column = CardCatalogue::rankIndexOf(card);
-        click(origin + QPoint(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
-        click(origin + QPoint(px(960 + 516), px(6480 + 216)));
+        if (byKeyboard) {
+            // Rank, suit, Enter: tens typed as 1 0 and as T by turns, the last card checked
+            // with the keypad's Enter.
+            QStringList keys{QStringLiteral("key"), QStringLiteral("--clearmodifiers")};
+            const QString rank = CardCatalogue::rankText(card).toLower();
+            if (rank == QLatin1String("10") && position % 2 == 0)
+                keys << QStringLiteral("t");
+            else
+                keys << rank.split(QString(), Qt::SkipEmptyParts);
+            keys << QString(CardCatalogue::suitLetter(card).toLower())
+                 << (position == cards.size() ? QStringLiteral("KP_Enter") : QStringLiteral("Return"));
+            xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), recall.id});
+            xdotool(keys);
+        } else {
+            click(origin + QPoint(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
+            click(origin + QPoint(px(960 + 516), px(6480 + 216)));
+        }
         if (position == wrongAt || position == cards.size())
             break;
         // The verdict shows the picked card, which is the true one.
@@ -360,7 +375,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
 
     key(main, QStringLiteral("space")); // the focus moved to "Check" with the last card
-    const XWindow recall = pickCards(dealt, -1);
+    const XWindow recall = pickCards(dealt, -1, /*byKeyboard=*/true);
     QVERIFY(!recall.id.isEmpty());
     const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
     QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
