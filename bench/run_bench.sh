@@ -3,24 +3,29 @@
 # display (the real xcb platform, no window manager) and writes bench/results.md, which it
 # also prints.
 #
-#   RUNS=7             start-up and whole-run memory: runs per program (medians)
+#   STARTUP_RUNS=15    timed start-ups per program, the three programs interleaved
+#   COUNT_RUNS=3       start-ups per program counted in instructions under callgrind
+#   RUNS=7             whole runs driven for peak memory (and as many of the bare window)
 #   CLOCK_SECONDS=120  wall time of the memorisation clock run (10 for a quick look)
 #   BUILD_DIR=build-bench
+#   XVFB_DISPLAY=      display number for the private Xvfb (default: the first free from 90)
 #   OUT=bench/results.md
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 RUNS=${RUNS:-7}
+STARTUP_RUNS=${STARTUP_RUNS:-15}
+COUNT_RUNS=${COUNT_RUNS:-3}
 CLOCK_SECONDS=${CLOCK_SECONDS:-120}
 BUILD_DIR=${BUILD_DIR:-build-bench}
 OUT=${OUT:-bench/results.md}
 
 # --- what the build and the measurements need -------------------------------------------
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev xvfb xauth xdotool x11-utils time)
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev xvfb xauth xdotool x11-utils time valgrind)
 bash scripts/need_packages.sh "${packages[@]}"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARA_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window map_timer
+cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window bare_splash map_timer
 BIN=$BUILD_DIR/bin
 
 WORK=$(mktemp -d)
@@ -35,8 +40,8 @@ cleanup() {
 trap cleanup EXIT
 
 # --- a private X display ------------------------------------------------------------------
-display=""
-for n in $(seq 90 199); do
+display=${XVFB_DISPLAY:-}
+[ -n "$display" ] || for n in $(seq 90 199); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
 [ -n "$display" ] || { echo "no free X display number" >&2; exit 1; }
@@ -70,26 +75,60 @@ MAIN_SIZE=$(value main_window.size "$W")
 RECALL_SIZE=$(value recall_window.size "$W")
 
 # --- start-up to first window mapped --------------------------------------------------------
-echo "== start-up ($RUNS runs each)"
-startup() {
-    "$BIN/map_timer" -- "$@" 2>"$WORK/startup.err" || { echo "start-up of $*:" >&2; cat "$WORK/startup.err" >&2; return 1; }
+# Three programs: zelvara, the bare splash (the same picture in a frameless centred window,
+# nothing else) and the bare window. Timed runs interleave them, each round in another order;
+# instruction counts do not depend on the machine's load.
+echo "== start-up ($STARTUP_RUNS timed runs each, $COUNT_RUNS counted)"
+STARTUP_NAMES=(zelvara bare_splash bare_window)
+startup_command() {
+    case $1 in
+        zelvara) echo "$BIN/zelvara" ;;
+        bare_splash) echo "$BIN/bare_splash" ;;
+        bare_window) echo "$BIN/bare_window --size $MAIN_SIZE" ;;
+    esac
 }
-startup "$BIN/zelvara" >/dev/null            # warm-up: files into the page cache
-startup "$BIN/bare_window" --size "$MAIN_SIZE" >/dev/null
-: >"$WORK/start-zelvara"; : >"$WORK/start-bare"
-for i in $(seq "$RUNS"); do
-    # Alternate which goes first, so neither always follows the other.
-    if [ $((i % 2)) -eq 1 ]; then
-        startup "$BIN/zelvara" >>"$WORK/start-zelvara"
-        startup "$BIN/bare_window" --size "$MAIN_SIZE" >>"$WORK/start-bare"
-    else
-        startup "$BIN/bare_window" --size "$MAIN_SIZE" >>"$WORK/start-bare"
-        startup "$BIN/zelvara" >>"$WORK/start-zelvara"
-    fi
+startup() {
+    # shellcheck disable=SC2046 # the command line is split on purpose
+    "$BIN/map_timer" -- $(startup_command "$1") 2>"$WORK/startup.err" \
+        || { echo "start-up of $1:" >&2; cat "$WORK/startup.err" >&2; return 1; }
+}
+for name in "${STARTUP_NAMES[@]}"; do
+    startup "$name" >/dev/null   # warm-up: files into the page cache
+    : >"$WORK/start-$name"
 done
-START_Z=$(median <"$WORK/start-zelvara"); START_Z_MAX=$(maximum <"$WORK/start-zelvara")
-START_B=$(median <"$WORK/start-bare"); START_B_MAX=$(maximum <"$WORK/start-bare")
-START_RATIO=$(ratio "$START_Z" "$START_B")
+for i in $(seq "$STARTUP_RUNS"); do
+    for k in 0 1 2; do
+        name=${STARTUP_NAMES[$(((i + k) % 3))]}
+        startup "$name" >>"$WORK/start-$name"
+    done
+done
+# Quantile q (0 … 1) of the numbers on stdin, interpolated.
+quantile() { sort -g | awk -v q="$1" '{ v[NR] = $1 } END { p = 1 + q * (NR - 1); i = int(p); f = p - i; print (i < NR ? v[i] + f * (v[i + 1] - v[i]) : v[NR]) }'; }
+declare -A START_MED START_Q1 START_Q3 START_MIN START_MAX
+for name in "${STARTUP_NAMES[@]}"; do
+    f=$WORK/start-$name
+    START_MED[$name]=$(median <"$f"); START_Q1[$name]=$(quantile 0.25 <"$f"); START_Q3[$name]=$(quantile 0.75 <"$f")
+    START_MIN[$name]=$(sort -g "$f" | head -1); START_MAX[$name]=$(maximum <"$f")
+done
+LOAD_STARTUP=$(cut -d' ' -f1-3 /proc/loadavg)
+START_RATIO_SPLASH=$(ratio "${START_MED[zelvara]}" "${START_MED[bare_splash]}")
+START_RATIO_WINDOW=$(ratio "${START_MED[zelvara]}" "${START_MED[bare_window]}")
+
+# Instructions until the first map request, by phase (bench/count_instructions.sh), median of
+# COUNT_RUNS runs for each figure.
+PHASES=(main qapp prepare picture show total sub.resources sub.decompress sub.plugins)
+declare -A INSTR
+for name in "${STARTUP_NAMES[@]}"; do
+    for i in $(seq "$COUNT_RUNS"); do
+        # shellcheck disable=SC2046 # the command line is split on purpose
+        bash bench/count_instructions.sh "$WORK/count-$name-$i" $(startup_command "$name")
+    done
+    for phase in "${PHASES[@]}"; do
+        INSTR[$name.$phase]=$(cat "$WORK"/count-"$name"-* | grep "^$phase=" | cut -d= -f2 | median)
+    done
+done
+INSTR_RATIO_SPLASH=$(ratio "${INSTR[zelvara.total]}" "${INSTR[bare_splash.total]}")
+INSTR_RATIO_WINDOW=$(ratio "${INSTR[zelvara.total]}" "${INSTR[bare_window.total]}")
 
 # --- peak memory over a whole run, driven by keys and clicks --------------------------------
 echo "== peak memory ($RUNS whole runs each)"
@@ -115,6 +154,23 @@ child_of() {
 }
 max_rss_kb() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 
+# Samples the resident set of a process every 10 ms until it ends: "time rss-kB hwm-kB" lines,
+# where hwm is the kernel's high-water mark of the resident set so far. The driver writes
+# "time label" lines to the marks file as the run goes from one step to the next.
+sample_rss() {
+    local pid=$1 out=$2 key value rest rss hwm
+    while [ -r "/proc/$pid/status" ]; do
+        rss=""; hwm=""
+        while read -r key value rest; do
+            case $key in VmRSS:) rss=$value ;; VmHWM:) hwm=$value ;; esac
+        done <"/proc/$pid/status" 2>/dev/null || break
+        [ -n "$rss" ] && echo "$EPOCHREALTIME $rss $hwm" >>"$out"
+        sleep 0.01
+    done
+}
+MARKS=""
+mark() { [ -z "$MARKS" ] || echo "$EPOCHREALTIME $1" >>"$MARKS"; }
+
 # Ends a program started under /usr/bin/time and waits for both.
 end_program() {
     kill "$2" 2>/dev/null || true
@@ -126,12 +182,17 @@ end_program() {
 # card selected (no table entry, so only the result box), Return on the box, "Exit", and
 # the fresh memorisation window. Writes the seconds the run took to DRIVE_SECONDS.
 drive_zelvara() {
-    local timefile=$1 start tpid zpid main="" recall box w
+    local timefile=$1 trace=$2 start tpid zpid main="" recall box w sampler
     start=$(now)
+    MARKS=$trace.marks
+    : >"$MARKS"; : >"$trace"
     /usr/bin/time -v -o "$timefile" "$BIN/zelvara" >/dev/null 2>&1 &
     tpid=$!
     zpid=$(child_of "$tpid") || { echo "drive: zelvara did not start" >&2; return 1; }
     RUNNING=$zpid
+    mark "start"
+    sample_rss "$zpid" "$trace" &
+    sampler=$!
     # The main window is known by its size. A window of another size that stays in front of
     # it (a splash) for more than a second is passed with Escape and a click.
     for k in $(seq 100); do
@@ -145,6 +206,7 @@ drive_zelvara() {
         sleep 0.1
     done
     [ -n "$main" ] || { echo "drive: no main window" >&2; return 1; }
+    mark "memorisation window shown"
     xdotool windowfocus --sync "$main"
     # Space presses that reach the program too close together read as auto-repeat, which a
     # button ignores: the presses are not counted on. After the last deal "Check" has the
@@ -157,6 +219,7 @@ drive_zelvara() {
         xdotool key space
     done
     [ -n "$recall" ] || { echo "drive: no recall window" >&2; return 1; }
+    mark "recall window shown"
     # "Check Card" with no card selected, until the 52nd click ends the run with the result box.
     xdotool mousemove --window "$recall" 123 558 click --repeat 52 --delay 30 1
     box=""
@@ -166,12 +229,17 @@ drive_zelvara() {
         xdotool mousemove --window "$recall" 123 558 click 1
     done
     [ -n "$box" ] || { echo "drive: no result box" >&2; return 1; }
+    mark "result box shown"
     xdotool windowfocus --sync "$box" key Return
     sleep 0.2
     xdotool mousemove --window "$recall" 283 558 click 1   # "Exit"
     await_window "$zpid" "$MAIN_SIZE" >/dev/null || { echo "drive: no fresh main window" >&2; return 1; }
+    mark "fresh memorisation window shown"
     sleep 0.3
+    mark "end"
     end_program "$tpid" "$zpid"
+    wait "$sampler" 2>/dev/null || true
+    MARKS=""
     DRIVE_SECONDS=$(awk -v a="$start" -v b="$(now)" 'BEGIN { printf "%.3f", b - a }')
 }
 
@@ -190,7 +258,7 @@ show_bare() {
 
 : >"$WORK/rss-zelvara"; : >"$WORK/rss-bare"; : >"$WORK/drive-seconds"
 for i in $(seq "$RUNS"); do
-    if ! drive_zelvara "$WORK/time-z-$i"; then
+    if ! drive_zelvara "$WORK/time-z-$i" "$WORK/trace-$i"; then
         echo "driving a whole run failed (run $i)" >&2
         if command -v import >/dev/null; then
             import -window root "$BUILD_DIR/drive-failure.png" && echo "screen: $BUILD_DIR/drive-failure.png" >&2
@@ -206,6 +274,31 @@ RSS_Z=$(median <"$WORK/rss-zelvara"); RSS_Z_MAX=$(maximum <"$WORK/rss-zelvara")
 RSS_B=$(median <"$WORK/rss-bare"); RSS_B_MAX=$(maximum <"$WORK/rss-bare")
 RSS_RATIO=$(ratio "$RSS_Z" "$RSS_B")
 DRIVE_S=$(median <"$WORK/drive-seconds")
+
+# The traces by step of the run: for each step, the largest sampled resident set and the
+# high-water mark at its end; the step in which the high-water mark reached its final value
+# is where the run's peak was set.
+STEPS=("splash (passed after 1 s)" "memorisation window: 52 deals" "recall window: 52 picks" \
+    "result box, then Exit" "fresh memorisation window")
+trace_steps() {   # trace marks → "step-index max-rss-kB hwm-at-end-kB" lines, then "peak step-index"
+    awk 'FNR == NR { t[++n] = $1; next }
+         { while (k < n && $1 >= t[k + 1]) k++; s = k < 1 ? 1 : (k > 5 ? 5 : k)
+           if ($2 > mx[s]) mx[s] = $2; end[s] = $3; if ($3 > hwm) { hwm = $3; at = s } }
+         END { for (i = 1; i <= 5; i++) print i, mx[i] + 0, end[i] + 0; print "peak", at }' "$2" "$1"
+}
+for i in $(seq "$RUNS"); do trace_steps "$WORK/trace-$i" "$WORK/trace-$i.marks" >"$WORK/steps-$i"; done
+declare -A STEP_MAX STEP_HWM STEP_PEAKS
+for k in 1 2 3 4 5; do
+    STEP_MAX[$k]=$(cat "$WORK"/steps-* | awk -v k="$k" '$1 == k { print $2 }' | median)
+    STEP_HWM[$k]=$(cat "$WORK"/steps-* | awk -v k="$k" '$1 == k { print $3 }' | median)
+    STEP_PEAKS[$k]=$(cat "$WORK"/steps-* | awk -v k="$k" '$1 == "peak" && $2 == k' | wc -l)
+done
+step_rows() {
+    local k
+    for k in 1 2 3 4 5; do
+        echo "| ${STEPS[$((k - 1))]} | $(mb "${STEP_MAX[$k]}") | $(mb "${STEP_HWM[$k]}") | ${STEP_PEAKS[$k]} of $RUNS |"
+    done
+}
 
 # --- the memorisation clock against the wall clock ------------------------------------------
 echo "== clock (${CLOCK_SECONDS} s)"
@@ -227,12 +320,31 @@ DEAL_RATIO=$(value deal.ratio_median "$W")
 DEAL_MAX=$(value deal.worst_ms "$W")
 CLOCK_OFF=$(value clock.shown_minus_wall_s "$C")
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+mi() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
+phase_rows() {
+    local phase label
+    for phase in main sub.resources qapp prepare picture sub.decompress sub.plugins show total; do
+        case $phase in
+            main) label="Process start until \`main\`: loading and relocating the libraries, static initialisers" ;;
+            sub.resources) label="… of which registering the compiled-in resources" ;;
+            qapp) label="\`QApplication\`: platform plugin, X connection, input methods" ;;
+            prepare) label="The program's own objects until the picture is read" ;;
+            picture) label="The splash picture: reader, resource, decoding, pixmap" ;;
+            sub.decompress) label="… of which unpacking the compressed resource" ;;
+            sub.plugins) label="… of which loading image format plugins" ;;
+            show) label="Polish, layout, native window, show: until the map request" ;;
+            total) label="**Total**" ;;
+        esac
+        echo "| $label | $(mi "${INSTR[zelvara.$phase]}") | $(mi "${INSTR[bare_splash.$phase]}") | $(mi "${INSTR[bare_window.$phase]}") | $(awk -v a="${INSTR[zelvara.$phase]}" -v b="${INSTR[bare_splash.$phase]}" 'BEGIN { printf "%+.2f M", (a - b) / 1e6 }') |"
+    done
+}
 
 cat >"$OUT" <<EOF
 # Benchmark results
 
 Run by \`bash bench/run_bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC').
-Machine: $(nproc) cores, ${CPU}; load average before $LOAD_BEFORE, after $LOAD_AFTER.
+Machine: $(nproc) cores, ${CPU}; load average (1, 5, 15 min) before $LOAD_BEFORE, after the timed
+start-ups $LOAD_STARTUP, at the end $LOAD_AFTER.
 Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window manager.
 
 | Measure | Runs | Median | Worst | Yardstick (median) | Ratio | Target | Met |
@@ -242,14 +354,51 @@ Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window man
 | … of which the deal handler (released → clicked handled) | $(value deal.handler.runs "$W") | $(fmt 3 "$(value deal.handler.median_ms "$W")") ms | $(fmt 2 "$(value deal.handler.worst_ms "$W")") ms | same | $(fmt 2 "$(value deal.handler.ratio_median "$W")")× | | |
 | Recall window: construct, centre, show until the first paint is flushed | $(value recall_open.runs "$W") | $(fmt 1 "$(value recall_open.median_ms "$W")") ms | $(fmt 1 "$(value recall_open.worst_ms "$W")") ms ($(value recall_open.worst_at "$W")) | | | well inside 100 ms | $(verdict le "$(value recall_open.worst_ms "$W")" 100) |
 | Judging a right pick: release of "Check Card" until the card is painted and flushed | $(value pick.runs "$W") | $(fmt 3 "$(value pick.median_ms "$W")") ms | $(fmt 2 "$(value pick.worst_ms "$W")") ms ($(value pick.worst_at "$W")) | | | ≤ 16 ms | $(verdict le "$(value pick.worst_ms "$W")" 16) |
-| Start-up until the first top-level window is mapped | $RUNS | $(fmt 1 "$START_Z") ms | $(fmt 1 "$START_Z_MAX") ms | bare Qt window: $(fmt 1 "$START_B") ms (worst $(fmt 1 "$START_B_MAX") ms) | ${START_RATIO}× | ≤ 1.3× | $(verdict le "$START_RATIO" 1.3) |
-| Peak memory (maximum RSS) over a whole run of about $(fmt 1 "$DRIVE_S") s | $RUNS | $(mb "$RSS_Z") | $(mb "$RSS_Z_MAX") | bare Qt window shown as long: $(mb "$RSS_B") (worst $(mb "$RSS_B_MAX")) | ${RSS_RATIO}× | ≤ 1.5× | $(verdict le "$RSS_RATIO" 1.5) |
+| Start-up until the first top-level window is mapped (the splash) | $STARTUP_RUNS | $(fmt 1 "${START_MED[zelvara]}") ms | $(fmt 1 "${START_MAX[zelvara]}") ms | bare splash: $(fmt 1 "${START_MED[bare_splash]}") ms | ${START_RATIO_SPLASH}× | ≤ 1.15× | $(verdict le "$START_RATIO_SPLASH" 1.15) |
+| … against the bare window | $STARTUP_RUNS | | | bare window: $(fmt 1 "${START_MED[bare_window]}") ms | ${START_RATIO_WINDOW}× | ≤ 1.3× | $(verdict le "$START_RATIO_WINDOW" 1.3) |
+| Instructions from the process start until the first map request | $COUNT_RUNS | $(mi "${INSTR[zelvara.total]}") | | bare splash: $(mi "${INSTR[bare_splash.total]}"); bare window: $(mi "${INSTR[bare_window.total]}") | ${INSTR_RATIO_SPLASH}× (bare window: ${INSTR_RATIO_WINDOW}×) | ≤ 1.2× the bare splash | $(verdict le "$INSTR_RATIO_SPLASH" 1.2) |
+| Peak memory (maximum RSS) over a whole run of about $(fmt 1 "$DRIVE_S") s | $RUNS | $(mb "$RSS_Z") | $(mb "$RSS_Z_MAX") | bare Qt window shown as long: $(mb "$RSS_B") (worst $(mb "$RSS_B_MAX")) | ${RSS_RATIO}× | ≤ 1.4× | $(verdict le "$RSS_RATIO" 1.4) |
 | High scores window over a 100 MB scores.txt of blank lines: construct, show until the first paint | $(value large.blank_100mb.high_scores.runs "$L") | $(fmt 1 "$(value large.blank_100mb.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.high_scores.worst_ms "$L")") ms ($(value large.blank_100mb.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.high_scores.worst_ms "$L")" 200) |
 | Recall window over the same file | $(value large.blank_100mb.recall.runs "$L") | $(fmt 1 "$(value large.blank_100mb.recall.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.recall.worst_ms "$L")") ms ($(value large.blank_100mb.recall.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.recall.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.recall.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.recall.worst_ms "$L")" 200) |
 | High scores window over ten names of 1 MiB each | $(value large.names_10x1mib.high_scores.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.high_scores.worst_ms "$L")") ms ($(value large.names_10x1mib.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.high_scores.worst_ms "$L")" 200) |
 | Recall window over the same file | $(value large.names_10x1mib.recall.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.recall.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.recall.worst_ms "$L")") ms ($(value large.names_10x1mib.recall.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.recall.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.recall.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.recall.worst_ms "$L")" 200) |
 | Clock: shown after $(fmt 3 "$(value clock.wall_s "$C")") s of wall time from the first deal | 1 | $(value clock.shown_s "$C") s | tick $(value clock.ticks "$C") $(fmt 1 "$(value clock.last_tick_late_ms "$C")") ms late; worst tick $(fmt 1 "$(value clock.worst_tick_off_ms "$C")") ms off | | shown − wall: $(fmt 3 "$CLOCK_OFF") s | off by ≤ 1 s | $(verdict awk -v d="$CLOCK_OFF" 'BEGIN { exit !(d >= -1 && d <= 1) }') |
 
+## Start-up by phase
+
+Instructions executed from the start of the process until the program asks the X server to
+map its first window (median of $COUNT_RUNS runs under callgrind, \`bench/count_instructions.sh\`).
+They do not move with the machine's load, as the times below do.
+
+| Phase | zelvara | bare splash | bare window | zelvara − bare splash |
+|---|---|---|---|---|
+$(phase_rows)
+
+Where the three phases of the bare window are empty, it has no picture to read: its own
+objects, native window and show are all in the last row. What the program costs above the
+bare window is, almost all of it, the splash picture itself: decoding the 800 × 533 bitmap in
+Qt's reader ($(mi "${INSTR[bare_splash.picture]}") in the bare splash). The bare splash pays
+it the same; the last column is what the program adds of its own.
+
+Times until the first map, $STARTUP_RUNS runs each, the three programs interleaved:
+
+| Program | Median | Middle half | Fastest – slowest |
+|---|---|---|---|
+$(for name in "${STARTUP_NAMES[@]}"; do
+    echo "| $name | $(fmt 1 "${START_MED[$name]}") ms | $(fmt 1 "${START_Q1[$name]}") – $(fmt 1 "${START_Q3[$name]}") ms | $(fmt 1 "${START_MIN[$name]}") – $(fmt 1 "${START_MAX[$name]}") ms |"
+done)
+
+## Memory over a whole run
+
+The resident set of \`zelvara\` sampled every 10 ms through each driven run, by step (medians
+of $RUNS runs): the largest sample in the step, the kernel's high-water mark at its end, and in
+how many runs the step set the run's peak. The bare window reached $(mb "$RSS_B").
+
+| Step of the run | Largest sample | High-water mark at the end | Peak set here |
+|---|---|---|---|
+$(step_rows)
+
+$(if [ -f bench/changes.md ]; then cat bench/changes.md; echo; fi)
 How each figure is taken:
 
 - **Deal**: \`bench_windows\`, $(value deal.runs "$W") deals in fresh memorisation windows of 52 deals each, a
@@ -266,10 +415,15 @@ How each figure is taken:
 - **Pick**: $(value pick.runs "$W") right picks, 51 in each recall run, timed as deals are. The 52nd pick of a run ends it with
   the name prompt and the result box (answered by \`bench_windows\`), so it is not timed.
 - **Start-up**: \`map_timer\` starts the program and takes the time when the X server reports
-  the first map of a top-level window whose \`_NET_WM_PID\` is the program (a splash, if the
-  program shows one first, counts). One untimed warm-up each; the two programs alternate.
-  The bare window (\`bare_window\`) is an empty \`QWidget\` of the main window's size, $MAIN_SIZE.
-- **Memory**: \`/usr/bin/time -v\` around \`zelvara\`, driven with \`xdotool\` through a whole run:
+  the first map of a top-level window whose \`_NET_WM_PID\` is the program (the splash). One
+  untimed warm-up each; then $STARTUP_RUNS rounds of the three programs, each round in another
+  order. The bare splash (\`bare_splash\`) shows the program's splash picture, the same
+  compiled-in resource read the same way, in a frameless window of the splash's size centred
+  on the screen, and does nothing else; the bare window (\`bare_window\`) is an empty \`QWidget\`
+  of the main window's size, $MAIN_SIZE. The instruction counts run each program under
+  callgrind until its first call of \`xcb_map_window\`, which the time above waits for.
+- **Memory**: \`/usr/bin/time -v\` around \`zelvara\`, driven with \`xdotool\` through a whole run
+  (the splash is passed with Escape after a second):
   52 deals with Space, Space on "Check", 52 clicks on "Check Card" with no card selected,
   Return on the result box, "Exit", the fresh memorisation window; then SIGTERM. The bare
   window is kept on screen for as long, then ended the same way.

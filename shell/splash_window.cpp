@@ -1,6 +1,7 @@
 #include "splash_window.h"
 
 #include "clickable_label.h"
+#include "design_picture.h"
 #include "window_style.h"
 
 #include <QKeyEvent>
@@ -29,7 +30,8 @@ SplashWindow::SplashWindow(QWidget *parent)
     picture->setObjectName(QStringLiteral("Splash_Image"));
     picture->setGeometry(0, 0, px(9600), px(6396));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    showPicture(picture, QPixmap(QStringLiteral(":/zelvara/splash.bmp")), QStringLiteral(":/zelvara/splash@2x.png"));
+    showPicture(picture, loadDesignPicture(QStringLiteral(":/zelvara/splash.bmp")),
+                QStringLiteral(":/zelvara/splash@2x.png"));
     picture->setAccessibleName(QStringLiteral("Zelvara: Memorise a deck of cards"));
     picture->setAccessibleDescription(QStringLiteral("A royal flush of hearts on green felt"));
     connect(picture, &ClickableLabel::clicked, this, &SplashWindow::giveWay);

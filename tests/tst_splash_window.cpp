@@ -4,6 +4,7 @@
 #include "splash_window.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -70,6 +71,8 @@ class tst_SplashWindow : public QObject
 
 private Q_SLOTS:
     void cleanup();
+    // First: it needs a process in which no picture has been read yet.
+    void splashLoadsNoImagePlugin();
     void design();
     void givesWayOnTheTenthTick();
     void timerDrivesTheTicks();
@@ -108,6 +111,21 @@ void tst_SplashWindow::cleanup()
     m_controller.reset();
     settle();
     QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left over");
+}
+
+void tst_SplashWindow::splashLoadsNoImagePlugin()
+{
+    // The splash picture is read by Qt's own reader for its format: no image format plugin
+    // (and none of the libraries they pull in) is loaded before the splash is on screen.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        QSKIP("no /proc/self/maps to list the loaded libraries");
+    maps.close();
+    startSplash();
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray loaded = maps.readAll();
+    QVERIFY(loaded.contains("libQt6Widgets"));
+    QVERIFY2(!loaded.contains("/imageformats/"), "an image format plugin was loaded for the splash");
 }
 
 void tst_SplashWindow::design()

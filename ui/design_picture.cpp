@@ -1,0 +1,22 @@
+#include "design_picture.h"
+
+#include "checked.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+
+#include <utility>
+
+QPixmap loadDesignPicture(const QString &resourcePath)
+{
+    // With the format named and detection off, Qt's built-in reader for it is used at once;
+    // otherwise every image format plugin would be loaded and asked first.
+    QImageReader reader(resourcePath, QFileInfo(resourcePath).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    if (image.isNull())
+        fatalError(QStringLiteral("Cannot load the picture %1: %2.").arg(resourcePath, reader.errorString()));
+    return QPixmap::fromImage(std::move(image));
+}

@@ -1,0 +1,13 @@
+#ifndef ZELVARA_DESIGN_PICTURE_H
+#define ZELVARA_DESIGN_PICTURE_H
+
+class QPixmap;
+class QString;
+
+/// Reads a picture compiled into the program (":/zelvara/…") by the format its name ends in.
+/// No image format plugin is loaded or asked, and the picture is not kept in Qt's pixmap
+/// cache: it lives as long as the widgets that show it. A picture that cannot be read stops
+/// the program with an error that names it.
+QPixmap loadDesignPicture(const QString &resourcePath);
+
+#endif
