@@ -11,7 +11,7 @@ DeckModule::DeckModule()
 void DeckModule::ShuffleDeck()
 {
     // A new generator for every run unless a test supplied one: no run repeats another's order.
-    shuffleDeck(DeckOrder, m_randomSource ? m_randomSource : freshRandomSource());
+    shuffleUniformly(DeckOrder, m_randomSource ? m_randomSource : freshRandomSource());
 }
 
 void DeckModule::FillCardImagePath(const QString &appDir)
