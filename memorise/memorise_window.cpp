@@ -26,7 +26,7 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     setWindowTitle(QStringLiteral("Zelvara"));
     buildMenus();
     {
-        const ScreenFit fit(this, 5820, 7236);
+        const ScreenFit fit(this, Layout::Memorise::Client.width, Layout::Memorise::Client.height);
         buildControls();
     }
     // The client area below the menu bar has the design's size; the window follows it.
@@ -85,7 +85,7 @@ void MemoriseWindow::buildControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(px(5820), px(7236));
+    client->setFixedSize(twipsSize(Layout::Memorise::Client));
     setCentralWidget(client);
 
     m_minutes = addLabel(client, "Lbl_minutes", QStringLiteral("00"), twipsRect(4404, 60, 492, 492), 18);
@@ -94,7 +94,7 @@ void MemoriseWindow::buildControls()
     // A screen reader hears the time whole, not as "00", ":" and "00".
     m_clock = new SpokenGroup(client, "clock", {m_minutes, divider, m_seconds});
 
-    m_card = addCardPicture(client, "Card_Image", twipsRect(1410, 1080, 3000, 4356));
+    m_card = addCardPicture(client, "Card_Image", twipsRect(Layout::Memorise::CardImage));
 
     addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), twipsRect(2064, 5580, 1272, 312), 13.8);
     m_position = addLabel(client, "Lbl_deckposition", QString(), twipsRect(3264, 5580, 492, 312), 13.8);

@@ -34,8 +34,8 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
     {
-        const ScreenFit fit(this, 17148, 7620);
-        setFixedWindow(this, QSize(px(17148), px(7620)));
+        const ScreenFit fit(this, Layout::Recall::Client.width, Layout::Recall::Client.height);
+        setFixedWindow(this, twipsSize(Layout::Recall::Client));
         buildGrid();
         buildControls();
     }
@@ -63,7 +63,7 @@ void RecallWindow::buildGrid()
 
             auto *thumbnail = new QLabel(this);
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
-            thumbnail->setGeometry(twipsRect(5280 + 900 * column, 600 + 1620 * row, 744, 1080));
+            thumbnail->setGeometry(twipsRect(Layout::Recall::thumbnail(column, row)));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             showPicture(thumbnail, QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
                         QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
@@ -72,7 +72,7 @@ void RecallWindow::buildGrid()
 
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
-            option->setGeometry(twipsRect(5520 + 900 * column, 1800 + 1620 * row, 192, 312));
+            option->setGeometry(twipsRect(Layout::Recall::option(column, row)));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
@@ -100,17 +100,17 @@ void RecallWindow::buildControls()
     m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
     m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    m_card = addCardPicture(this, "Image_card", twipsRect(960, 1380, 3000, 4356));
+    m_card = addCardPicture(this, "Image_card", twipsRect(Layout::Recall::ImageCard));
 
     m_status =
         addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
 
-    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(960, 6480, 1032, 432));
+    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(Layout::Recall::CmdCheck));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
 
-    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(2880, 6480, 1032, 432));
+    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(Layout::Recall::CmdExit));
     connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
     setTabOrder(m_options->buttons().constLast(), m_check);
