@@ -2,8 +2,10 @@
 
 #include "app_files.h"
 #include "card_picture.h"
+#include "checked.h"
 #include "deck_module.h"
 #include "memorisation_clock.h"
+#include "report_box.h"
 #include "score_file.h"
 #include "score_recorder.h"
 #include "spoken_group.h"
@@ -20,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cstdio>
 #include <utility>
 
 using namespace WindowStyle;
@@ -261,18 +262,16 @@ void RecallWindow::RecordHighScore()
     dialogs.askName = [this] {
         return QInputDialog::getText(this, QStringLiteral("High Score"), QStringLiteral("Please enter your name."));
     };
-    dialogs.reportFailure = [this](const QString &text) {
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
-        QMessageBox::critical(this, QStringLiteral("Zelvara"), text);
-    };
+    dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
     dialogs.reportBackup = [this](const QString &text) {
-        // Said once per run of the program: the copy is replaced at every save while the
-        // file stays as it is, and saying it each time would only repeat it.
+        // Shown once per run of the program: the copy is replaced at every save while the
+        // file stays as it is, and showing it each time would only repeat it. Every time
+        // goes to stderr.
         static bool said = false;
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
         if (std::exchange(said, true))
-            return;
-        QMessageBox::information(this, QStringLiteral("Zelvara"), text);
+            writeReportLine(text);
+        else
+            reportNotice(this, text);
     };
     const RunScore run{m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds};
     m_table = enterRunInScoreFile(m_scores.path, run, dialogs, ScoreLockWaitMs, m_scores.fallback).table;
