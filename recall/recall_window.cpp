@@ -55,7 +55,6 @@ void RecallWindow::buildGrid()
 {
     m_options = new QButtonGroup(this);
     m_options->setExclusive(true);
-    QWidget *previous = nullptr;
     for (int row = 0; row < int(CardCatalogue::GridSuits.size()); ++row) {
         for (int column = 0; column < CardCatalogue::RanksPerSuit; ++column) {
             const CardValue card = CardCatalogue::cardOf(CardCatalogue::GridSuits[row], column);
@@ -77,9 +76,7 @@ void RecallWindow::buildGrid()
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
-            if (previous)
-                setTabOrder(previous, option);
-            previous = option;
+            m_optionUnder.insert(thumbnail, option);
         }
     }
 }
@@ -114,8 +111,6 @@ void RecallWindow::buildControls()
     m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(Layout::Recall::CmdExit));
     connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
-    setTabOrder(m_options->buttons().constLast(), m_check);
-    setTabOrder(m_check, m_exit);
     m_options->buttons().constFirst()->setFocus();
 }
 
@@ -123,13 +118,10 @@ bool RecallWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A click on a thumbnail selects the card under it, as a click on its option does.
     if (event->type() == QEvent::MouseButtonRelease) {
-        const QString name = watched->objectName();
-        if (name.startsWith(QLatin1String("Image_"))) {
-            auto *option = findChild<QRadioButton *>(QStringLiteral("Option_") + name.mid(6));
-            if (option && option->isEnabled()) {
-                option->setChecked(true);
-                option->setFocus();
-            }
+        QAbstractButton *option = m_optionUnder.value(watched);
+        if (option && option->isEnabled()) {
+            option->setChecked(true);
+            option->setFocus();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -6,11 +6,13 @@
 #include "card_typing.h"
 #include "high_score_table.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <utility>
 
 class DeckModule;
+class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -60,6 +62,8 @@ private:
     ScoresFile m_scores;
     HighScoreTable m_table;
     QButtonGroup *m_options = nullptr;
+    /// The option under each thumbnail, which a click on the thumbnail selects.
+    QHash<const QObject *, QAbstractButton *> m_optionUnder;
     QLabel *m_cardsCorrect = nullptr;
     QLabel *m_minutes = nullptr;
     QLabel *m_seconds = nullptr;

@@ -10,8 +10,8 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMargins>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -63,10 +63,9 @@ QMargins expectedFrame(const QWidget *window)
 // Height of what the window shows above its client area and does not lay out in twips.
 int heightAboveClient(const QWidget *window)
 {
-    int height = 0;
-    for (const QMenuBar *bar : window->findChildren<QMenuBar *>(Qt::FindDirectChildrenOnly))
-        height += bar->sizeHint().height();
-    return height;
+    const auto *main = qobject_cast<const QMainWindow *>(window);
+    const QWidget *bar = main ? main->menuWidget() : nullptr;
+    return bar ? bar->sizeHint().height() : 0;
 }
 
 qreal fitScale(const QWidget *window, int clientWidthTwips, int clientHeightTwips)
