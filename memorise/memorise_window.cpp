@@ -1,6 +1,5 @@
 #include "memorise_window.h"
 
-#include "card_catalogue.h"
 #include "card_picture.h"
 #include "deck_module.h"
 #include "memorisation_clock.h"
@@ -38,16 +37,11 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     m_timer->setInterval(1000);
     // A coarse timer may fire several per cent early or late; the count of ticks is the time.
     m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::tick);
+    connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::onTick);
 
     // Loading the window starts a fresh run.
-    m_timeUp = 0;
-    m_deck.ShuffleDeck();
-    m_deck.DeckPosition = 0;
-    m_deck.FillCardImagePath(appDir);
-    m_timer->stop();
-    m_deck.ElapsedSeconds = 0;
-    m_deck.ElapsedMinutes = 0;
+    m_deck.startRun(appDir);
+    followClock();
 }
 
 void MemoriseWindow::buildMenus()
@@ -113,46 +107,46 @@ void MemoriseWindow::buildControls()
 
 void MemoriseWindow::onDeal()
 {
-    const QString number = QString::number(m_deck.DeckPosition + 1);
+    const DeckModule::Deal dealt = m_deck.deal();
+    const QString number = QString::number(dealt.number);
     m_position->setText(number);
     m_position->setAccessibleName(QStringLiteral("Card ") + number);
+    followClock();
 
-    // Start the clock only when it is not running: restarting a running timer would drop
-    // the part-second already run, and that time ranks runs.
-    if (m_timeUp == 0) {
-        if (!m_timer->isActive())
-            m_timer->start();
-    } else {
-        m_timer->stop();
-    }
+    showCardPicture(m_card, dealt.card, m_deck.imagePathOf(dealt.card));
 
-    const CardValue card = m_deck.cardAt(m_deck.DeckPosition);
-    showCardPicture(m_card, card, m_deck.imagePathOf(card));
-
-    if (m_deck.DeckPosition == CardCatalogue::DeckSize - 1) {
+    if (dealt.lastCard) {
         m_deal->setEnabled(false);
         m_check->setEnabled(true);
         m_check->setFocus();
     }
-    DeckModule::increment(m_deck.DeckPosition, "deck position");
     m_deal->setText(QStringLiteral("Next Card"));
+}
+
+void MemoriseWindow::followClock()
+{
+    // Start the timer only when it is not running: restarting a running timer would drop
+    // the part-second already run, and that time ranks runs.
+    if (!m_deck.clockRunning())
+        m_timer->stop();
+    else if (!m_timer->isActive())
+        m_timer->start();
 }
 
 void MemoriseWindow::closeEvent(QCloseEvent *event)
 {
     // Unloading stops the clock at once, before the window is deleted: no tick may reach
     // the run state after the recall window has taken the time.
-    m_timer->stop();
+    m_deck.stopClock();
+    followClock();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }
 
-void MemoriseWindow::tick()
+void MemoriseWindow::onTick()
 {
-    if (clockTick(m_deck.ElapsedMinutes, m_deck.ElapsedSeconds)) {
-        m_timer->stop();
-        m_timeUp = 1;
-    }
+    m_deck.tick();
+    followClock();
     showClock();
 }
 

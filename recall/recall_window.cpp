@@ -43,9 +43,8 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
 
     // Loading the window begins a recall run.
     LoadHighScores();
-    m_deck.CheckPosition = 1;
+    m_deck.startRecall();
     showPosition();
-    m_deck.CardsCorrect = 0;
     m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
     m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
     m_clock->setAccessibleName(m_minutes->text() + QLatin1Char(':') + m_seconds->text());
@@ -186,24 +185,13 @@ void RecallWindow::onCheck()
 {
     // The options are exclusive: at most one is selected and judged. With none, the
     // position still moves on.
-    for (QAbstractButton *option : m_options->buttons()) {
-        if (option->isChecked()) {
-            CheckSelectedCard(CardValue(m_options->id(option)));
-            break;
-        }
-    }
-    DeckModule::increment(m_deck.CheckPosition, "recall position");
+    if (QAbstractButton *picked = m_options->checkedButton())
+        CheckSelectedCard(CardValue(m_options->id(picked)));
 
-    if (m_position->text() == QLatin1String("52") && m_check->isEnabled()) {
-        m_deck.CheckPosition = 0;
+    if (m_deck.advanceCheckPosition()) {
         m_check->setEnabled(false);
         RecordHighScore();
-        // Only a deck named right all through is congratulated; positions passed with no
-        // card selected are not correct picks.
-        if (m_deck.CardsCorrect == CardCatalogue::DeckSize)
-            showResult(QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
-        else
-            showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
+        showResult(m_deck.resultMessage());
     }
     showPosition();
 }
@@ -222,23 +210,21 @@ void RecallWindow::nameCardsCorrect()
 
 void RecallWindow::CheckSelectedCard(CardValue card)
 {
-    const CardValue trueCard = m_deck.cardAt(m_deck.CheckPosition - 1);
-    if (trueCard == card) {
-        showCard(card);
+    const DeckModule::Verdict verdict = m_deck.CheckSelectedCard(card);
+    if (verdict.correct) {
+        showCard(verdict.shown);
         m_answer->setText(QStringLiteral("Correct"));
-        DeckModule::increment(m_deck.CardsCorrect, "cards correct");
         m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
         nameCardsCorrect();
         return;
     }
     m_answer->setText(QStringLiteral("Incorrect"));
-    // Show the card that really lay at this position, not the one picked.
-    showCard(trueCard);
+    showCard(verdict.shown);
     m_check->setEnabled(false);
     m_status->hide();
     m_position->hide();
     RecordHighScore();
-    showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
+    showResult(m_deck.resultMessage());
 }
 
 void RecallWindow::showCard(CardValue card)

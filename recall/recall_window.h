@@ -27,9 +27,6 @@ class RecallWindow : public QWidget
 public:
     RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
 
-    /// Judges one pick against the card at the current recall position.
-    void CheckSelectedCard(CardValue card);
-
     /// The table as read from scores.txt when the window loaded, or as the last recorded run left it.
     const HighScoreTable &highScores() const { return m_table; }
 
@@ -51,6 +48,7 @@ private Q_SLOTS:
 private:
     void buildGrid();
     void buildControls();
+    void CheckSelectedCard(CardValue card);
     void LoadHighScores();
     void RecordHighScore();
     void showResult(const QString &text);
