@@ -39,13 +39,13 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &SplashWindow::tick);
+    connect(m_timer, &QTimer::timeout, this, &SplashWindow::onTick);
 
     m_splashTicks = 0;
     m_timer->start();
 }
 
-void SplashWindow::tick()
+void SplashWindow::onTick()
 {
     if (m_gone)
         return;
