@@ -76,9 +76,6 @@ public:
     /// The picture path of a card; an invalid card stops the program.
     QString imagePathOf(CardValue card) const;
 
-    /// Adds one to a counter, stopping the program on 16-bit overflow.
-    static void increment(qint16 &counter, const char *what);
-
     /// Tests replace the random source to get a known order; empty means fresh seeding.
     void setRandomSource(RandomSource source) { m_randomSource = std::move(source); }
 
@@ -93,6 +90,9 @@ public:
     bool TimeUp = false;
 
 private:
+    /// Adds one to a counter, stopping the program on 16-bit overflow.
+    static void increment(qint16 &counter, const char *what);
+
     RandomSource m_randomSource;
     bool m_clockRunning = false;
     bool m_recallOpen = false;
