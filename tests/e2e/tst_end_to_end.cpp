@@ -29,11 +29,13 @@
 
 namespace {
 
-using namespace Layout;
+namespace Memorise = Layout::Memorise;
+namespace Recall = Layout::Recall;
+namespace Splash = Layout::Splash;
 
 constexpr int px(int twips)
 {
-    return designPixels(twips);
+    return Layout::designPixels(twips);
 }
 
 /// The scale factor the program runs at (QT_SCALE_FACTOR, given to it alone): 1 or 2.
