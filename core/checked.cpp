@@ -21,13 +21,18 @@ void setFatalErrorHandler(FatalErrorHandler h)
     handler() = std::move(h);
 }
 
+void writeReportLine(const QString &message)
+{
+    std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(message));
+    std::fflush(stderr);
+}
+
 void fatalError(const QString &message)
 {
     if (handler())
         handler()(message);
     // Whatever the handler did, the program stops here.
-    std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(message));
-    std::fflush(stderr);
+    writeReportLine(message);
     std::exit(EXIT_FAILURE);
 }
 

@@ -19,7 +19,7 @@ quint32 uniformBelow(const RandomSource &next, quint32 bound)
     }
 }
 
-void shuffleDeck(DeckArray &deck, const RandomSource &next)
+void shuffleUniformly(DeckArray &deck, const RandomSource &next)
 {
     std::iota(deck.begin(), deck.end(), CardValue(0));
     // Fisher–Yates, from the last position down: each position takes a card drawn

@@ -18,7 +18,7 @@ using RandomSource = std::function<quint32()>;
 quint32 uniformBelow(const RandomSource &next, quint32 bound);
 
 /// Fills deck with 0 … 51 and puts it into a random order, all 52! orders equally likely.
-void shuffleDeck(DeckArray &deck, const RandomSource &next);
+void shuffleUniformly(DeckArray &deck, const RandomSource &next);
 
 /// A fresh generator seeded from the operating system's entropy and the clock.
 RandomSource freshRandomSource();

@@ -1,6 +1,5 @@
 #include "memorise_window.h"
 
-#include "card_catalogue.h"
 #include "card_picture.h"
 #include "deck_module.h"
 #include "memorisation_clock.h"
@@ -26,7 +25,7 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     setWindowTitle(QStringLiteral("Zelvara"));
     buildMenus();
     {
-        const ScreenFit fit(this, 5820, 7236);
+        const ScreenFit fit(this, Layout::Memorise::Client.width, Layout::Memorise::Client.height);
         buildControls();
     }
     // The client area below the menu bar has the design's size; the window follows it.
@@ -38,16 +37,11 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     m_timer->setInterval(1000);
     // A coarse timer may fire several per cent early or late; the count of ticks is the time.
     m_timer->setTimerType(Qt::PreciseTimer);
-    connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::tick);
+    connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::onTick);
 
     // Loading the window starts a fresh run.
-    m_timeUp = 0;
-    m_deck.ShuffleDeck();
-    m_deck.DeckPosition = 0;
-    m_deck.FillCardImagePath(appDir);
-    m_timer->stop();
-    m_deck.ElapsedSeconds = 0;
-    m_deck.ElapsedMinutes = 0;
+    m_deck.startRun(appDir);
+    followClock();
 }
 
 void MemoriseWindow::buildMenus()
@@ -85,7 +79,7 @@ void MemoriseWindow::buildControls()
 {
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(px(5820), px(7236));
+    client->setFixedSize(twipsSize(Layout::Memorise::Client));
     setCentralWidget(client);
 
     m_minutes = addLabel(client, "Lbl_minutes", QStringLiteral("00"), twipsRect(4404, 60, 492, 492), 18);
@@ -94,7 +88,7 @@ void MemoriseWindow::buildControls()
     // A screen reader hears the time whole, not as "00", ":" and "00".
     m_clock = new SpokenGroup(client, "clock", {m_minutes, divider, m_seconds});
 
-    m_card = addCardPicture(client, "Card_Image", twipsRect(1410, 1080, 3000, 4356));
+    m_card = addCardPicture(client, "Card_Image", twipsRect(Layout::Memorise::CardImage));
 
     addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), twipsRect(2064, 5580, 1272, 312), 13.8);
     m_position = addLabel(client, "Lbl_deckposition", QString(), twipsRect(3264, 5580, 492, 312), 13.8);
@@ -113,46 +107,46 @@ void MemoriseWindow::buildControls()
 
 void MemoriseWindow::onDeal()
 {
-    const QString number = QString::number(m_deck.DeckPosition + 1);
+    const DeckModule::Deal dealt = m_deck.deal();
+    const QString number = QString::number(dealt.number);
     m_position->setText(number);
     m_position->setAccessibleName(QStringLiteral("Card ") + number);
+    followClock();
 
-    // Start the clock only when it is not running: restarting a running timer would drop
-    // the part-second already run, and that time ranks runs.
-    if (m_timeUp == 0) {
-        if (!m_timer->isActive())
-            m_timer->start();
-    } else {
-        m_timer->stop();
-    }
+    showCardPicture(m_card, dealt.card, m_deck.imagePathOf(dealt.card));
 
-    const CardValue card = m_deck.cardAt(m_deck.DeckPosition);
-    showCardPicture(m_card, card, m_deck.imagePathOf(card));
-
-    if (m_deck.DeckPosition == CardCatalogue::DeckSize - 1) {
+    if (dealt.lastCard) {
         m_deal->setEnabled(false);
         m_check->setEnabled(true);
         m_check->setFocus();
     }
-    DeckModule::increment(m_deck.DeckPosition, "deck position");
     m_deal->setText(QStringLiteral("Next Card"));
+}
+
+void MemoriseWindow::followClock()
+{
+    // Start the timer only when it is not running: restarting a running timer would drop
+    // the part-second already run, and that time ranks runs.
+    if (!m_deck.clockRunning())
+        m_timer->stop();
+    else if (!m_timer->isActive())
+        m_timer->start();
 }
 
 void MemoriseWindow::closeEvent(QCloseEvent *event)
 {
     // Unloading stops the clock at once, before the window is deleted: no tick may reach
     // the run state after the recall window has taken the time.
-    m_timer->stop();
+    m_deck.stopClock();
+    followClock();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }
 
-void MemoriseWindow::tick()
+void MemoriseWindow::onTick()
 {
-    if (clockTick(m_deck.ElapsedMinutes, m_deck.ElapsedSeconds)) {
-        m_timer->stop();
-        m_timeUp = 1;
-    }
+    m_deck.tick();
+    followClock();
     showClock();
 }
 

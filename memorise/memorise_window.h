@@ -18,13 +18,6 @@ class MemoriseWindow : public QMainWindow
 public:
     MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
 
-    /// 1 once the clock has stopped by itself at 60:00, else 0.
-    qint16 timeUp() const { return m_timeUp; }
-
-public Q_SLOTS:
-    /// One second of the memorisation clock (the timer's handler).
-    void tick();
-
 Q_SIGNALS:
     /// "Check": the deck is dealt and the user wants to recall it.
     void checkRequested();
@@ -41,15 +34,16 @@ protected:
 
 private Q_SLOTS:
     void onDeal();
+    void onTick();
 
 private:
     void buildMenus();
     void buildControls();
+    void followClock();
     void showClock();
     void nameClock();
 
     DeckModule &m_deck;
-    qint16 m_timeUp = 0;
     QTimer *m_timer = nullptr;
     QLabel *m_minutes = nullptr;
     QLabel *m_seconds = nullptr;

@@ -2,8 +2,10 @@
 
 #include "app_files.h"
 #include "card_picture.h"
+#include "checked.h"
 #include "deck_module.h"
 #include "memorisation_clock.h"
+#include "report_box.h"
 #include "score_file.h"
 #include "score_recorder.h"
 #include "spoken_group.h"
@@ -20,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cstdio>
 #include <utility>
 
 using namespace WindowStyle;
@@ -34,17 +35,16 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
     {
-        const ScreenFit fit(this, 17148, 7620);
-        setFixedWindow(this, QSize(px(17148), px(7620)));
+        const ScreenFit fit(this, Layout::Recall::Client.width, Layout::Recall::Client.height);
+        setFixedWindow(this, twipsSize(Layout::Recall::Client));
         buildGrid();
         buildControls();
     }
 
     // Loading the window begins a recall run.
     LoadHighScores();
-    m_deck.CheckPosition = 1;
+    m_deck.startRecall();
     showPosition();
-    m_deck.CardsCorrect = 0;
     m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
     m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
     m_clock->setAccessibleName(m_minutes->text() + QLatin1Char(':') + m_seconds->text());
@@ -54,7 +54,6 @@ void RecallWindow::buildGrid()
 {
     m_options = new QButtonGroup(this);
     m_options->setExclusive(true);
-    QWidget *previous = nullptr;
     for (int row = 0; row < int(CardCatalogue::GridSuits.size()); ++row) {
         for (int column = 0; column < CardCatalogue::RanksPerSuit; ++column) {
             const CardValue card = CardCatalogue::cardOf(CardCatalogue::GridSuits[row], column);
@@ -63,7 +62,7 @@ void RecallWindow::buildGrid()
 
             auto *thumbnail = new QLabel(this);
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
-            thumbnail->setGeometry(twipsRect(5280 + 900 * column, 600 + 1620 * row, 744, 1080));
+            thumbnail->setGeometry(twipsRect(Layout::Recall::thumbnail(column, row)));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             showPicture(thumbnail, QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
                         QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
@@ -72,13 +71,11 @@ void RecallWindow::buildGrid()
 
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
-            option->setGeometry(twipsRect(5520 + 900 * column, 1800 + 1620 * row, 192, 312));
+            option->setGeometry(twipsRect(Layout::Recall::option(column, row)));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
-            if (previous)
-                setTabOrder(previous, option);
-            previous = option;
+            m_optionUnder.insert(thumbnail, option);
         }
     }
 }
@@ -100,21 +97,19 @@ void RecallWindow::buildControls()
     m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
     m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    m_card = addCardPicture(this, "Image_card", twipsRect(960, 1380, 3000, 4356));
+    m_card = addCardPicture(this, "Image_card", twipsRect(Layout::Recall::ImageCard));
 
     m_status =
         addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
 
-    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(960, 6480, 1032, 432));
+    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(Layout::Recall::CmdCheck));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
 
-    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(2880, 6480, 1032, 432));
+    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(Layout::Recall::CmdExit));
     connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
-    setTabOrder(m_options->buttons().constLast(), m_check);
-    setTabOrder(m_check, m_exit);
     m_options->buttons().constFirst()->setFocus();
 }
 
@@ -122,13 +117,10 @@ bool RecallWindow::eventFilter(QObject *watched, QEvent *event)
 {
     // A click on a thumbnail selects the card under it, as a click on its option does.
     if (event->type() == QEvent::MouseButtonRelease) {
-        const QString name = watched->objectName();
-        if (name.startsWith(QLatin1String("Image_"))) {
-            auto *option = findChild<QRadioButton *>(QStringLiteral("Option_") + name.mid(6));
-            if (option && option->isEnabled()) {
-                option->setChecked(true);
-                option->setFocus();
-            }
+        QAbstractButton *option = m_optionUnder.value(watched);
+        if (option && option->isEnabled()) {
+            option->setChecked(true);
+            option->setFocus();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -193,24 +185,13 @@ void RecallWindow::onCheck()
 {
     // The options are exclusive: at most one is selected and judged. With none, the
     // position still moves on.
-    for (QAbstractButton *option : m_options->buttons()) {
-        if (option->isChecked()) {
-            CheckSelectedCard(CardValue(m_options->id(option)));
-            break;
-        }
-    }
-    DeckModule::increment(m_deck.CheckPosition, "recall position");
+    if (QAbstractButton *picked = m_options->checkedButton())
+        CheckSelectedCard(CardValue(m_options->id(picked)));
 
-    if (m_position->text() == QLatin1String("52") && m_check->isEnabled()) {
-        m_deck.CheckPosition = 0;
+    if (m_deck.advanceCheckPosition()) {
         m_check->setEnabled(false);
         RecordHighScore();
-        // Only a deck named right all through is congratulated; positions passed with no
-        // card selected are not correct picks.
-        if (m_deck.CardsCorrect == CardCatalogue::DeckSize)
-            showResult(QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
-        else
-            showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
+        showResult(m_deck.resultMessage());
     }
     showPosition();
 }
@@ -229,23 +210,21 @@ void RecallWindow::nameCardsCorrect()
 
 void RecallWindow::CheckSelectedCard(CardValue card)
 {
-    const CardValue trueCard = m_deck.cardAt(m_deck.CheckPosition - 1);
-    if (trueCard == card) {
-        showCard(card);
+    const DeckModule::Verdict verdict = m_deck.CheckSelectedCard(card);
+    if (verdict.correct) {
+        showCard(verdict.shown);
         m_answer->setText(QStringLiteral("Correct"));
-        DeckModule::increment(m_deck.CardsCorrect, "cards correct");
         m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
         nameCardsCorrect();
         return;
     }
     m_answer->setText(QStringLiteral("Incorrect"));
-    // Show the card that really lay at this position, not the one picked.
-    showCard(trueCard);
+    showCard(verdict.shown);
     m_check->setEnabled(false);
     m_status->hide();
     m_position->hide();
     RecordHighScore();
-    showResult(QStringLiteral("You have memorized %1 cards correctly.").arg(m_deck.CardsCorrect));
+    showResult(m_deck.resultMessage());
 }
 
 void RecallWindow::showCard(CardValue card)
@@ -261,18 +240,16 @@ void RecallWindow::RecordHighScore()
     dialogs.askName = [this] {
         return QInputDialog::getText(this, QStringLiteral("High Score"), QStringLiteral("Please enter your name."));
     };
-    dialogs.reportFailure = [this](const QString &text) {
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
-        QMessageBox::critical(this, QStringLiteral("Zelvara"), text);
-    };
+    dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
     dialogs.reportBackup = [this](const QString &text) {
-        // Said once per run of the program: the copy is replaced at every save while the
-        // file stays as it is, and saying it each time would only repeat it.
+        // Shown once per run of the program: the copy is replaced at every save while the
+        // file stays as it is, and showing it each time would only repeat it. Every time
+        // goes to stderr.
         static bool said = false;
-        std::fprintf(stderr, "zelvara: %s\n", qUtf8Printable(text));
         if (std::exchange(said, true))
-            return;
-        QMessageBox::information(this, QStringLiteral("Zelvara"), text);
+            writeReportLine(text);
+        else
+            reportNotice(this, text);
     };
     const RunScore run{m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds};
     m_table = enterRunInScoreFile(m_scores.path, run, dialogs, ScoreLockWaitMs, m_scores.fallback).table;

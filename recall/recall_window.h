@@ -6,11 +6,13 @@
 #include "card_typing.h"
 #include "high_score_table.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include <utility>
 
 class DeckModule;
+class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
@@ -24,9 +26,6 @@ class RecallWindow : public QWidget
 
 public:
     RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
-
-    /// Judges one pick against the card at the current recall position.
-    void CheckSelectedCard(CardValue card);
 
     /// The table as read from scores.txt when the window loaded, or as the last recorded run left it.
     const HighScoreTable &highScores() const { return m_table; }
@@ -49,6 +48,7 @@ private Q_SLOTS:
 private:
     void buildGrid();
     void buildControls();
+    void CheckSelectedCard(CardValue card);
     void LoadHighScores();
     void RecordHighScore();
     void showResult(const QString &text);
@@ -60,6 +60,8 @@ private:
     ScoresFile m_scores;
     HighScoreTable m_table;
     QButtonGroup *m_options = nullptr;
+    /// The option under each thumbnail, which a click on the thumbnail selects.
+    QHash<const QObject *, QAbstractButton *> m_optionUnder;
     QLabel *m_cardsCorrect = nullptr;
     QLabel *m_minutes = nullptr;
     QLabel *m_seconds = nullptr;

@@ -88,8 +88,7 @@ void HighScoreTable::load(const QList<ScoreRecord> &records)
         setRow(i + 1, records.at(i));
 }
 
-bool HighScoreTable::recordHighScore(qint16 cards, qint16 minutes, qint16 seconds,
-                                     const std::function<QString()> &askName)
+bool HighScoreTable::enterRun(qint16 cards, qint16 minutes, qint16 seconds, const std::function<QString()> &askName)
 {
     // The run is compared with row 10 and written over it cell by cell: on each
     // branch the cells left alone already compare equal to the run's values.

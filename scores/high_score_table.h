@@ -57,7 +57,7 @@ public:
 
     /// Enters a run that ranks above row 10 under the name from @p askName and moves it up to its place.
     /// @p askName is called only when the run qualifies; returns whether it did. Saving is the caller's.
-    bool recordHighScore(qint16 cards, qint16 minutes, qint16 seconds, const std::function<QString()> &askName);
+    bool enterRun(qint16 cards, qint16 minutes, qint16 seconds, const std::function<QString()> &askName);
 
     friend bool operator==(const HighScoreTable &, const HighScoreTable &) = default;
 

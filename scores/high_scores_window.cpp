@@ -49,10 +49,10 @@ QString shownName(const QString &name)
     return shown;
 }
 
-QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &twips, Qt::Alignment alignment,
-                 bool bold = true)
+QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &pixels,
+                 Qt::Alignment alignment, bool bold = true)
 {
-    QLabel *label = addLabel(parent, "", text, twips, TableFontSize, bold);
+    QLabel *label = addLabel(parent, "", text, pixels, TableFontSize, bold);
     label->setObjectName(name);
     label->setAlignment(alignment | Qt::AlignTop);
     return label;

@@ -1,11 +1,10 @@
 #include "error_box.h"
 
 #include "checked.h"
-
-#include <QMessageBox>
+#include "report_box.h"
 
 void installErrorBox()
 {
-    setFatalErrorHandler(
-        [](const QString &message) { QMessageBox::critical(nullptr, QStringLiteral("Zelvara"), message); });
+    // fatalError() writes the line on stderr itself, after the box.
+    setFatalErrorHandler([](const QString &message) { showErrorBox(nullptr, message); });
 }

@@ -22,13 +22,13 @@ SplashWindow::SplashWindow(QWidget *parent)
     // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
     // It stays above the desktop's other windows while it shows.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    const ScreenFit fit(this, 9600, 6324);
-    setFixedSize(px(9600), px(6324));
+    const ScreenFit fit(this, Layout::Splash::Client.width, Layout::Splash::Client.height);
+    setFixedSize(twipsSize(Layout::Splash::Client));
 
     // The picture is 6 rows taller than the window: they are cut off, as designed.
     auto *picture = new ClickableLabel(this);
     picture->setObjectName(QStringLiteral("Splash_Image"));
-    picture->setGeometry(0, 0, px(9600), px(6396));
+    picture->setGeometry(0, 0, px(Layout::Splash::Client.width), px(6396));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showPicture(picture, loadDesignPicture(QStringLiteral(":/zelvara/splash.bmp")),
                 QStringLiteral(":/zelvara/splash@2x.png"));
@@ -39,13 +39,13 @@ SplashWindow::SplashWindow(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer"));
     m_timer->setInterval(1000);
-    connect(m_timer, &QTimer::timeout, this, &SplashWindow::tick);
+    connect(m_timer, &QTimer::timeout, this, &SplashWindow::onTick);
 
     m_splashTicks = 0;
     m_timer->start();
 }
 
-void SplashWindow::tick()
+void SplashWindow::onTick()
 {
     if (m_gone)
         return;

@@ -17,16 +17,16 @@ public:
     /// Ticks counted since the window was loaded (0 … 10).
     qint16 splashTicks() const { return m_splashTicks; }
 
-public Q_SLOTS:
-    /// One tick of the window's timer; the tenth makes the splash give way.
-    void tick();
-
 Q_SIGNALS:
     /// The splash has closed; emitted exactly once.
     void finished();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+
+private Q_SLOTS:
+    /// One tick of the window's timer; the tenth makes the splash give way.
+    void onTick();
 
 private:
     void giveWay();

@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <random>
@@ -158,14 +159,16 @@ void tst_Accessibility::memorisationWindowReadsWholeTexts()
 
     auto *deal = child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"));
     deal->click();
+    auto *timer = window.findChild<QTimer *>(QStringLiteral("TimerMain"));
+    QVERIFY(timer);
     for (int i = 0; i < 26; ++i)
-        window.tick();
+        QMetaObject::invokeMethod(timer, "timeout");
     QCOMPARE(spokenTexts(&window),
              (QStringList{"00:26", CardCatalogue::spokenName(m_deck.DeckOrder[0]), "Card No:", "Card 1"}));
     for (int i = 0; i < 11; ++i)
         deal->click();
     for (int i = 0; i < 60; ++i)
-        window.tick();
+        QMetaObject::invokeMethod(timer, "timeout");
     QCOMPARE(spokenTexts(&window),
              (QStringList{"01:26", CardCatalogue::spokenName(m_deck.DeckOrder[11]), "Card No:", "Card 12"}));
 }

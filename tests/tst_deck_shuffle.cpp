@@ -25,7 +25,7 @@ double chiSquareAt(int position, int shuffles, const RandomSource &source)
     std::array<int, CardCatalogue::DeckSize> counts{};
     DeckArray deck{};
     for (int n = 0; n < shuffles; ++n) {
-        shuffleDeck(deck, source);
+        shuffleUniformly(deck, source);
         ++counts[deck[position]];
     }
     const double expected = double(shuffles) / CardCatalogue::DeckSize;
@@ -73,7 +73,7 @@ void tst_DeckShuffle::fixedSeedGivesAKnownOrder()
 
     // A source of zeros swaps each position from the last down with position 0: the ace of
     // hearts travels to the bottom and every other card moves up by one.
-    shuffleDeck(deck.DeckOrder, [] { return 0u; });
+    shuffleUniformly(deck.DeckOrder, [] { return 0u; });
     for (int i = 0; i < 51; ++i)
         QCOMPARE(deck.DeckOrder[i], CardValue(i + 1));
     QCOMPARE(deck.DeckOrder[51], CardValue(0));
@@ -114,8 +114,8 @@ void tst_DeckShuffle::freshSourcesDiffer()
 {
     // Every run is seeded anew; two runs sharing an order would be a seeding fault.
     DeckArray a{}, b{};
-    shuffleDeck(a, freshRandomSource());
-    shuffleDeck(b, freshRandomSource());
+    shuffleUniformly(a, freshRandomSource());
+    shuffleUniformly(b, freshRandomSource());
     QVERIFY(a != b);
 }
 

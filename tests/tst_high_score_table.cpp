@@ -68,8 +68,8 @@ class tst_HighScoreTable : public QObject
 private Q_SLOTS:
     void ranksAbove_data();
     void ranksAbove();
-    void recordHighScore_data();
-    void recordHighScore();
+    void enterRun_data();
+    void enterRun();
     void loadKeepsRowsWithoutRecord_data();
     void loadKeepsRowsWithoutRecord();
     void sanitisedScoreName_data();
@@ -103,7 +103,7 @@ void tst_HighScoreTable::ranksAbove()
         QVERIFY(!::ranksAbove(b, a));
 }
 
-void tst_HighScoreTable::recordHighScore_data()
+void tst_HighScoreTable::enterRun_data()
 {
     QTest::addColumn<QList<ScoreRecord>>("existing");
     QTest::addColumn<RunScore>("run");
@@ -155,7 +155,7 @@ void tst_HighScoreTable::recordHighScore_data()
         << padded({rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Kim", 20, 0, 0), rec("Cy", 5, 0, 0)}) << 0;
 }
 
-void tst_HighScoreTable::recordHighScore()
+void tst_HighScoreTable::enterRun()
 {
     QFETCH(QList<ScoreRecord>, existing);
     QFETCH(RunScore, run);
@@ -168,7 +168,7 @@ void tst_HighScoreTable::recordHighScore()
     table.load(existing);
     const HighScoreTable before = table;
     int prompts = 0;
-    const bool entered = table.recordHighScore(run.cards, run.minutes, run.seconds, [&] {
+    const bool entered = table.enterRun(run.cards, run.minutes, run.seconds, [&] {
         ++prompts;
         return typedName;
     });

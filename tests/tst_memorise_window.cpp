@@ -60,10 +60,12 @@ QTimer *timerOf(QWidget *window)
     return timer;
 }
 
-void tick(MemoriseWindow *window, int times)
+// One second of the clock, as the timer gives it.
+void tick(QWidget *window, int times = 1)
 {
+    QTimer *timer = timerOf(window);
     for (int i = 0; i < times; ++i)
-        window->tick();
+        QMetaObject::invokeMethod(timer, "timeout");
 }
 
 } // namespace
@@ -132,7 +134,7 @@ void tst_MemoriseWindow::freshWindowIsReady()
     QVERIFY(dealButton->hasFocus() || QApplication::focusWidget() == nullptr);
     QVERIFY(!child<QPushButton>(&window, "Cmd_check")->isEnabled());
     QVERIFY(!timerOf(&window)->isActive());
-    QCOMPARE(window.timeUp(), qint16(0));
+    QVERIFY(!deck.TimeUp);
 
     // The load starts a fresh run whatever the last one left behind.
     QCOMPARE(deck.DeckPosition, qint16(0));
@@ -163,7 +165,7 @@ void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
     QCOMPARE(timerOf(&window)->interval(), 1000);
     QCOMPARE(timerOf(&window)->timerType(), Qt::PreciseTimer);
 
-    window.tick();
+    tick(&window);
     QCOMPARE(clock(&window), QStringLiteral("00:01"));
 }
 
@@ -289,7 +291,7 @@ void tst_MemoriseWindow::clockDisplay()
     tick(&window, ticks);
     QCOMPARE(clock(&window), shown);
     QVERIFY(timerOf(&window)->isActive());
-    QCOMPARE(window.timeUp(), qint16(0));
+    QVERIFY(!deck.TimeUp);
 }
 
 void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
@@ -302,7 +304,7 @@ void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
     QCOMPARE(deck.ElapsedMinutes, qint16(60));
     QCOMPARE(deck.ElapsedSeconds, qint16(0));
     QVERIFY(!timerOf(&window)->isActive());
-    QCOMPARE(window.timeUp(), qint16(1));
+    QVERIFY(deck.TimeUp);
 
     // Deals go on after the cap and never start the clock again.
     deal(&window, 51);
@@ -343,13 +345,13 @@ void tst_MemoriseWindow::restart()
     QCOMPARE(child<QPushButton>(after, "Cmd_nextcard")->text(), QStringLiteral("Begin"));
     QVERIFY(!child<QPushButton>(after, "Cmd_check")->isEnabled());
     QVERIFY(!timerOf(after)->isActive());
-    QCOMPARE(after->timeUp(), qint16(0));
+    QVERIFY(!controller->deck().TimeUp);
 
     // The first deal after the restart shows the new order's first card and starts the clock.
     deal(after);
     QCOMPARE(shownCard(after), cardPicture(controller->deck().DeckOrder[0]));
     QVERIFY(timerOf(after)->isActive());
-    after->tick();
+    tick(after);
     QCOMPARE(clock(after), QStringLiteral("00:01"));
 }
 
@@ -368,7 +370,7 @@ void tst_MemoriseWindow::otherWindowsLeaveTheRunAlone()
     QVERIFY(controller->aboutBox() && controller->aboutBox()->isVisible());
     QCOMPARE(controller->mainWindow(), window);
     QVERIFY(timerOf(window)->isActive());
-    window->tick();
+    tick(window);
     QCOMPARE(clock(window), QStringLiteral("00:05"));
     QCOMPARE(shownCard(window), before);
     QCOMPARE(controller->deck().DeckPosition, qint16(3));

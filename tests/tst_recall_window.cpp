@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <random>
 
@@ -461,8 +462,9 @@ void tst_RecallWindow::wholeRunThroughTheWindows()
     MemoriseWindow *main = controller.mainWindow();
     for (int i = 0; i < 52; ++i)
         QTest::mouseClick(child<QPushButton>(main, QStringLiteral("Cmd_nextcard")), Qt::LeftButton);
+    auto *timer = child<QTimer>(main, QStringLiteral("TimerMain"));
     for (int i = 0; i < 65; ++i)
-        main->tick();
+        QMetaObject::invokeMethod(timer, "timeout");
     QTest::mouseClick(child<QPushButton>(main, QStringLiteral("Cmd_check")), Qt::LeftButton);
 
     RecallWindow *recall = controller.recallWindow();

@@ -224,8 +224,10 @@ void tst_Soak::oneRun(AppController &controller, int run, std::mt19937 &random)
 
     for (int i = 0; i < CardCatalogue::DeckSize; ++i)
         click(main, "Cmd_nextcard");
+    auto *timer = main->findChild<QTimer *>(QStringLiteral("TimerMain"));
+    QVERIFY(timer);
     for (int i = below(240); i > 0; --i)
-        main->tick();
+        QMetaObject::invokeMethod(timer, "timeout");
     click(main, "Cmd_check");
     settle();
     QVERIFY2(main.isNull(), "the memorisation window outlived Check");

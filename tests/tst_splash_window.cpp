@@ -47,10 +47,14 @@ void pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers, const Q
     QApplication::sendEvent(window, &release);
 }
 
-void ticks(SplashWindow *splash, int count)
+// Ticks of the splash's timer, as the timer gives them.
+void ticks(SplashWindow *splash, int count = 1)
 {
+    QTimer *timer = splash->findChild<QTimer *>(QStringLiteral("Timer"));
+    if (!timer)
+        qFatal("no Timer");
     for (int i = 0; i < count; ++i)
-        splash->tick();
+        QMetaObject::invokeMethod(timer, "timeout");
 }
 
 // Lets closed windows be deleted, as the event loop would.
@@ -173,7 +177,7 @@ void tst_SplashWindow::givesWayOnTheTenthTick()
     QCOMPARE(m_finishedCount, 0);
     QVERIFY(memoriseWindows().isEmpty());
 
-    splash->tick();
+    ticks(splash);
     QCOMPARE(m_finishedCount, 1);
     QCOMPARE(m_ticksAtEnd, 10);
     QVERIFY(!splash->isVisible());
@@ -285,7 +289,7 @@ void tst_SplashWindow::keyWithoutCharacterChangesNothing()
     // The count goes on as if nothing had been pressed.
     ticks(splash, 6);
     QVERIFY(splash->isVisible());
-    splash->tick();
+    ticks(splash);
     QCOMPARE(m_finishedCount, 1);
     QCOMPARE(m_ticksAtEnd, 10);
     settle();
@@ -311,7 +315,9 @@ void tst_SplashWindow::keyAndTickTogetherShowOneWindow()
         QCoreApplication::postEvent(splash,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
     };
-    auto postTick = [&] { QMetaObject::invokeMethod(splash, &SplashWindow::tick, Qt::QueuedConnection); };
+    QTimer *timer = splash->findChild<QTimer *>(QStringLiteral("Timer"));
+    QVERIFY(timer);
+    auto postTick = [&] { QMetaObject::invokeMethod(timer, "timeout", Qt::QueuedConnection); };
     if (keyFirst) {
         postKey();
         postTick();

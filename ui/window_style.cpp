@@ -10,8 +10,8 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMargins>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -29,7 +29,7 @@ namespace WindowStyle {
 
 namespace {
 
-constexpr int TwipsPerPixel = 12;
+using Layout::TwipsPerPixel;
 const char *const ScaleProperty = "zelvaraLayoutScale";
 
 // The scale of the window being built; 1 between windows.
@@ -63,10 +63,9 @@ QMargins expectedFrame(const QWidget *window)
 // Height of what the window shows above its client area and does not lay out in twips.
 int heightAboveClient(const QWidget *window)
 {
-    int height = 0;
-    for (const QMenuBar *bar : window->findChildren<QMenuBar *>(Qt::FindDirectChildrenOnly))
-        height += bar->sizeHint().height();
-    return height;
+    const auto *main = qobject_cast<const QMainWindow *>(window);
+    const QWidget *bar = main ? main->menuWidget() : nullptr;
+    return bar ? bar->sizeHint().height() : 0;
 }
 
 qreal fitScale(const QWidget *window, int clientWidthTwips, int clientHeightTwips)
@@ -78,8 +77,8 @@ qreal fitScale(const QWidget *window, int clientWidthTwips, int clientHeightTwip
     const QMargins frame = expectedFrame(window);
     const int spareWidth = area.width() - frame.left() - frame.right();
     const int spareHeight = area.height() - frame.top() - frame.bottom() - heightAboveClient(window);
-    const int designWidth = (clientWidthTwips + TwipsPerPixel / 2) / TwipsPerPixel;
-    const int designHeight = (clientHeightTwips + TwipsPerPixel / 2) / TwipsPerPixel;
+    const int designWidth = Layout::designPixels(clientWidthTwips);
+    const int designHeight = Layout::designPixels(clientHeightTwips);
     if (designWidth <= spareWidth && designHeight <= spareHeight)
         return 1.0;
     // Rounded down to a thousandth, so that the scaled client area never exceeds the space.
@@ -176,7 +175,7 @@ int px(int twips)
 {
     // At the design's scale, exactly as designed: half a pixel rounds up.
     if (currentScale == 1.0)
-        return (twips + TwipsPerPixel / 2) / TwipsPerPixel;
+        return Layout::designPixels(twips);
     return qRound(twips * currentScale / TwipsPerPixel);
 }
 
@@ -211,6 +210,16 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
+QRect twipsRect(const Layout::TwipsRect &twips)
+{
+    return twipsRect(twips.left, twips.top, twips.width, twips.height);
+}
+
+QSize twipsSize(const Layout::TwipsSize &twips)
+{
+    return QSize(px(twips.width), px(twips.height));
+}
+
 QFont labelFont(qreal pointSize, bool bold)
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -221,11 +230,12 @@ QFont labelFont(qreal pointSize, bool bold)
     return font;
 }
 
-QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips, qreal pointSize, bool bold)
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &pixels, qreal pointSize,
+                 bool bold)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(twips);
+    label->setGeometry(pixels);
     label->setFont(labelFont(pointSize, bold));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Texts such as typed names are shown as they are, never as markup.
@@ -233,11 +243,11 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
     return label;
 }
 
-QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &twips)
+QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &pixels)
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QLatin1String(name));
-    button->setGeometry(twips);
+    button->setGeometry(pixels);
     pressOnEnter(button);
     return button;
 }

@@ -1,6 +1,8 @@
 #ifndef ZELVARA_WINDOW_STYLE_H
 #define ZELVARA_WINDOW_STYLE_H
 
+#include "layout.h"
+
 #include <QtGlobal>
 
 class QAbstractButton;
@@ -46,17 +48,21 @@ private:
 
 /// A rectangle given in twips, in pixels.
 QRect twipsRect(int left, int top, int width, int height);
+QRect twipsRect(const Layout::TwipsRect &twips);
+
+/// A size given in twips, in pixels.
+QSize twipsSize(const Layout::TwipsSize &twips);
 
 /// The labels' font: "MS Sans Serif" (or the system's nearest) at the given point size.
 QFont labelFont(qreal pointSize, bool bold = false);
 
-/// A label placed at a twips rectangle, with its object name, text and font.
-QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips, qreal pointSize,
+/// A label placed at a rectangle in pixels (see twipsRect()), with its object name, text and font.
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &pixels, qreal pointSize,
                  bool bold = false);
 
-/// A push button placed at a twips rectangle, with its object name and text; Enter presses it
-/// while it has the focus.
-QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &twips);
+/// A push button placed at a rectangle in pixels (see twipsRect()), with its object name and text;
+/// Enter presses it while it has the focus.
+QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &pixels);
 
 /// Where the double-density version of a picture file is: "x/ace_of_hearts.jpg" gives
 /// "x/ace_of_hearts@2x.jpg".

@@ -10,6 +10,7 @@
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "high_scores_window.h"
+#include "layout.h"
 #include "memorise_window.h"
 
 #include <QDir>
@@ -28,9 +29,13 @@
 
 namespace {
 
+namespace Memorise = Layout::Memorise;
+namespace Recall = Layout::Recall;
+namespace Splash = Layout::Splash;
+
 constexpr int px(int twips)
 {
-    return (twips + 6) / 12;
+    return Layout::designPixels(twips);
 }
 
 /// The scale factor the program runs at (QT_SCALE_FACTOR, given to it alone): 1 or 2.
@@ -292,7 +297,7 @@ XWindow tst_EndToEnd::passSplash()
 {
     // The program opens on its splash, a picture without a frame; a key makes it give way.
     const XWindow splash = waitForWindow(m_program.processId(), QStringLiteral(".*"));
-    if (splash.geometry.size() != QSize(800, 527) * programScale())
+    if (splash.geometry.size() != QSize(px(Splash::Client.width), px(Splash::Client.height)) * programScale())
         return {};
     key(splash, QStringLiteral("x"));
     return waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
@@ -304,10 +309,12 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
     // window may be mapped a moment before it is painted, so look until the back shows.
     QElapsedTimer painted;
     painted.start();
+    const int cardLeft = dev(Memorise::CardImage.left);
+    const int cardTop = dev(Memorise::CardImage.top);
     while (m_menuBarHeight < 0 && painted.elapsed() < 10000) {
         const QImage shot = grab(main.geometry);
         for (int top = 0; top < 80 * programScale() && m_menuBarHeight < 0; ++top) {
-            if (difference(shot.copy(dev(1410), top + dev(1080), m_back.width(), m_back.height()), m_back) <= 2)
+            if (difference(shot.copy(cardLeft, top + cardTop, m_back.width(), m_back.height()), m_back) <= 2)
                 m_menuBarHeight = top;
         }
         if (m_menuBarHeight < 0)
@@ -315,7 +322,7 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
     }
     if (m_menuBarHeight < 0)
         return {};
-    const QRect cardRect(main.geometry.x() + dev(1410), main.geometry.y() + m_menuBarHeight + dev(1080), m_back.width(),
+    const QRect cardRect(main.geometry.x() + cardLeft, main.geometry.y() + m_menuBarHeight + cardTop, m_back.width(),
                          m_back.height());
 
     QList<CardValue> dealt;
@@ -352,9 +359,11 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
         return recall;
     const QPoint origin = recall.geometry.topLeft();
     // On a screen too small for it the window is laid out smaller: find where things are.
-    const qreal scale = recall.geometry.width() / 1429.0;
+    const qreal scale = recall.geometry.width() / qreal(px(Recall::Client.width));
     const auto at = [&](int x, int y) { return origin + QPoint(qRound(x * scale), qRound(y * scale)); };
-    const QRect shownCard(at(px(960), px(1380)), QSize(qRound(250 * scale), qRound(363 * scale)));
+    const QRect shownCard(at(px(Recall::ImageCard.left), px(Recall::ImageCard.top)),
+                          QSize(qRound(px(Recall::ImageCard.width) * scale),
+                                qRound(px(Recall::ImageCard.height) * scale)));
     for (int position = 1; position <= cards.size(); ++position) {
         CardValue card = cards[position - 1];
         if (position == wrongAt)
@@ -378,8 +387,8 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
             xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), recall.id});
             xdotool(keys);
         } else {
-            click(at(px(5520 + 900 * column) + 7, px(1800 + 1620 * row) + 13));
-            click(at(px(960 + 516), px(6480 + 216)));
+            click(at(px(Recall::option(column, row).left) + 7, px(Recall::option(column, row).top) + 13));
+            click(at(px(Recall::CmdCheck.centreX()), px(Recall::CmdCheck.centreY())));
         }
         if (position == wrongAt || position == cards.size())
             break;
@@ -474,9 +483,10 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
              saved.constData());
 
     // "Exit" leads to a fresh memorisation window; its menu shows the high scores.
-    const qreal recallScale = recall.geometry.width() / 1429.0;
+    const qreal recallScale = recall.geometry.width() / qreal(px(Recall::Client.width));
     click(recall.geometry.topLeft()
-          + QPoint(qRound(px(2880 + 516) * recallScale), qRound(px(6480 + 216) * recallScale)));
+          + QPoint(qRound(px(Recall::CmdExit.centreX()) * recallScale),
+                   qRound(px(Recall::CmdExit.centreY()) * recallScale)));
     const XWindow fresh = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
     QVERIFY(!fresh.id.isEmpty());
     chooseMenuItem(fresh, 1, 1);
@@ -536,7 +546,7 @@ void tst_EndToEnd::wrongPickAtSevenLeavesTheTableAlone()
     QCOMPARE(fileBytes(scores), table);
 
     // Back to a fresh memorisation window, and File > Exit ends the program.
-    click(recall.geometry.topLeft() + QPoint(px(2880 + 516), px(6480 + 216)));
+    click(recall.geometry.topLeft() + QPoint(px(Recall::CmdExit.centreX()), px(Recall::CmdExit.centreY())));
     const XWindow fresh = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
     QVERIFY(!fresh.id.isEmpty());
     chooseMenuItem(fresh, 0, 2);
@@ -553,7 +563,7 @@ void tst_EndToEnd::dealtCardsAreTheDoubleDensityPictures()
     startProgram(QStringLiteral(APP_DIR "/zelvara"));
     const XWindow main = passSplash();
     QVERIFY2(!main.id.isEmpty(), "no memorisation window at twice the size");
-    QCOMPARE(main.geometry.width(), 2 * 485);
+    QCOMPARE(main.geometry.width(), 2 * px(Memorise::Client.width));
     const QList<CardValue> dealt = dealWholeDeck(main);
     QCOMPARE(dealt.size(), 52);
     QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
