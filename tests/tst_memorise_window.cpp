@@ -3,7 +3,7 @@
 #include "deck_module.h"
 #include "error_box.h"
 #include "memorise_window.h"
-#include "test_support.h"
+#include "test_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,35 +21,15 @@
 
 namespace {
 
-QImage rgb(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QString text(QWidget *window, const char *label)
-{
-    return child<QLabel>(window, label)->text();
-}
-
 QString clock(QWidget *window)
 {
     return text(window, "Lbl_minutes") + QLatin1Char(':') + text(window, "Lbl_seconds");
 }
 
-QImage shownCard(QWidget *window)
-{
-    return rgb(child<QLabel>(window, "Card_Image")->pixmap().toImage());
-}
-
-QImage cardPicture(CardValue card)
-{
-    return rgb(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card)));
-}
-
 void deal(QWidget *window, int times = 1)
 {
     for (int i = 0; i < times; ++i)
-        QTest::mouseClick(child<QPushButton>(window, "Cmd_nextcard"), Qt::LeftButton);
+        click(window, "Cmd_nextcard");
 }
 
 QTimer *timerOf(QWidget *window)
@@ -58,12 +38,6 @@ QTimer *timerOf(QWidget *window)
     if (!timer)
         qFatal("no TimerMain");
     return timer;
-}
-
-void tick(MemoriseWindow *window, int times)
-{
-    for (int i = 0; i < times; ++i)
-        window->tick();
 }
 
 } // namespace
@@ -104,12 +78,7 @@ std::unique_ptr<AppController> tst_MemoriseWindow::startController(quint32 seed)
 
 void tst_MemoriseWindow::cleanup()
 {
-    // Deleting a window deletes its own dialogs too: delete only what is still alive.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        windows.append(widget);
-    for (const QPointer<QWidget> &widget : windows)
-        delete widget.data();
+    deleteTopLevelWidgets();
 }
 
 void tst_MemoriseWindow::freshWindowIsReady()
@@ -125,7 +94,7 @@ void tst_MemoriseWindow::freshWindowIsReady()
     QCOMPARE(text(&window, "Lbl_deckposition"), QString());
     QCOMPARE(text(&window, "Lbl_cardnumber"), QStringLiteral("Card No:"));
     QCOMPARE(clock(&window), QStringLiteral("00:00"));
-    QCOMPARE(shownCard(&window), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(shownPicture(&window, "Card_Image"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
     auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
     QCOMPARE(dealButton->text(), QStringLiteral("Begin"));
     QVERIFY(dealButton->isEnabled());
@@ -156,7 +125,7 @@ void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
 
     deal(&window);
     QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("1"));
-    QCOMPARE(shownCard(&window), cardPicture(deck.DeckOrder[0]));
+    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder[0]));
     QCOMPARE(child<QPushButton>(&window, "Cmd_nextcard")->text(), QStringLiteral("Next Card"));
     QCOMPARE(deck.DeckPosition, qint16(1));
     QVERIFY(timerOf(&window)->isActive());
@@ -252,7 +221,7 @@ void tst_MemoriseWindow::lastDealEnablesCheck()
     QVERIFY(!child<QPushButton>(&window, "Cmd_check")->isEnabled());
     deal(&window);
     QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("52"));
-    QCOMPARE(shownCard(&window), cardPicture(deck.DeckOrder[51]));
+    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder[51]));
     auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
     QVERIFY(!dealButton->isEnabled());
     QCOMPARE(dealButton->text(), QStringLiteral("Next Card"));
@@ -347,7 +316,7 @@ void tst_MemoriseWindow::restart()
 
     // The first deal after the restart shows the new order's first card and starts the clock.
     deal(after);
-    QCOMPARE(shownCard(after), cardPicture(controller->deck().DeckOrder[0]));
+    QCOMPARE(shownPicture(after, "Card_Image"), cardPicture(controller->deck().DeckOrder[0]));
     QVERIFY(timerOf(after)->isActive());
     after->tick();
     QCOMPARE(clock(after), QStringLiteral("00:01"));
@@ -361,7 +330,7 @@ void tst_MemoriseWindow::otherWindowsLeaveTheRunAlone()
     MemoriseWindow *window = controller->mainWindow();
     deal(window, 3);
     tick(window, 4);
-    const QImage before = shownCard(window);
+    const QImage before = shownPicture(window, "Card_Image");
     window->findChild<QAction *>(QStringLiteral("mnuShowHighScores"))->trigger();
     window->findChild<QAction *>(QStringLiteral("MenuAbout"))->trigger();
     QVERIFY(controller->highScoresWindow() && controller->highScoresWindow()->isVisible());
@@ -370,7 +339,7 @@ void tst_MemoriseWindow::otherWindowsLeaveTheRunAlone()
     QVERIFY(timerOf(window)->isActive());
     window->tick();
     QCOMPARE(clock(window), QStringLiteral("00:05"));
-    QCOMPARE(shownCard(window), before);
+    QCOMPARE(shownPicture(window, "Card_Image"), before);
     QCOMPARE(controller->deck().DeckPosition, qint16(3));
 }
 

@@ -7,7 +7,7 @@
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "modal_answerer.h"
-#include "test_support.h"
+#include "test_widgets.h"
 
 #include <QAction>
 #include <QDir>
@@ -72,25 +72,6 @@ void uninstall()
     qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(previousRemove);
 }
 } // namespace LiveObjects
-
-void click(QWidget *window, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(window, QLatin1String(button)), Qt::LeftButton);
-}
-
-void pick(QWidget *recall, CardValue card)
-{
-    QTest::mouseClick(child<QRadioButton>(recall, QStringLiteral("Option_") + CardCatalogue::controlSuffix(card)),
-                      Qt::LeftButton, {}, QPoint(4, 8));
-    click(recall, "Cmd_check");
-}
-
-/// Handles what the event loop would between two user actions, deleting closed windows.
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 /// -1 where /proc/self/fd cannot be read.
 int openFileDescriptors()
