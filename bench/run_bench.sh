@@ -21,8 +21,7 @@ BUILD_DIR=${BUILD_DIR:-build-bench}
 OUT=${OUT:-bench/results.md}
 
 # --- what the build and the measurements need -------------------------------------------
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev xvfb xauth xdotool x11-utils time valgrind)
-bash scripts/need_packages.sh "${packages[@]}"
+bash scripts/need_packages.sh build gcc xserver bench
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARA_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window bare_splash map_timer
