@@ -61,6 +61,20 @@ inline QImage cardPicture(CardValue card)
     return rgb(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card)));
 }
 
+/// Copies the 52 card pictures from the application folder of the build into the folder;
+/// false, with a warning naming the file, if one could not be copied.
+inline bool copyCardPictures(const QString &folder)
+{
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
+        const QString name = CardCatalogue::pictureFileName(card);
+        if (!QFile::copy(QStringLiteral(APP_DIR "/") + name, folder + QLatin1Char('/') + name)) {
+            qWarning("cannot copy %s into %s", qPrintable(name), qPrintable(folder));
+            return false;
+        }
+    }
+    return true;
+}
+
 /// Clicks the window's push button of that name.
 inline void click(QWidget *window, const QString &button)
 {

@@ -120,10 +120,7 @@ std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seco
 void tst_RecallWindow::copyCards()
 {
     // The program's files in a folder of their own, as an installed program has them.
-    for (CardValue card = 0; card < 52; ++card) {
-        const QString name = CardCatalogue::pictureFileName(card);
-        QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, m_dir->filePath(name)));
-    }
+    QVERIFY(copyCardPictures(m_dir->path()));
 }
 
 void tst_RecallWindow::freshWindow()

@@ -160,10 +160,7 @@ private:
 void tst_Soak::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
-        const QString name = CardCatalogue::pictureFileName(card);
-        QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, m_dir.filePath(name)));
-    }
+    QVERIFY(copyCardPictures(m_dir.path()));
     QVERIFY(QFile::copy(QStringLiteral(ASSETS_DIR "/scores.txt"), m_dir.filePath(QStringLiteral("scores.txt"))));
     QVERIFY(QFile::setPermissions(m_dir.filePath(QStringLiteral("scores.txt")), QFile::ReadOwner | QFile::WriteOwner));
     m_hooked = LiveObjects::install();
