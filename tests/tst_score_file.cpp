@@ -389,20 +389,20 @@ void tst_ScoreFile::shortWriteKeepsTheOldFile()
     const QByteArray old = readAll(fixture(QStringLiteral("twelve_records.txt")));
     QVERIFY(QFile::copy(fixture(QStringLiteral("twelve_records.txt")), path));
 
-    QProcess child;
-    child.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("1000")});
-    QVERIFY(child.waitForFinished(30000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QCOMPARE(child.exitCode(), 1);
+    QProcess saver;
+    saver.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("1000")});
+    QVERIFY(saver.waitForFinished(30000));
+    const QString out = QString::fromUtf8(saver.readAllStandardOutput());
+    QCOMPARE(saver.exitCode(), 1);
     QVERIFY2(out.startsWith(QStringLiteral("error: Cannot write ") + QDir::toNativeSeparators(path)), qPrintable(out));
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{QStringLiteral("scores.txt")});
 
     // The same save with room enough goes through.
-    child.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("100000")});
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitCode(), 0);
+    saver.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("100000")});
+    QVERIFY(saver.waitForFinished(30000));
+    QCOMPARE(saver.exitCode(), 0);
     QCOMPARE(readAll(path).count("\r\n"), 10);
 }
 

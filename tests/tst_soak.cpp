@@ -268,20 +268,20 @@ void tst_Soak::manyRunsLeaveNothingBehind()
     // the ten best runs in ranking order, each under the name of the run that made it.
     QFile file(m_dir.filePath(QStringLiteral("scores.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString saved = QString::fromUtf8(file.readAll());
     static const QRegularExpression record(QStringLiteral("\\G\"Run (\\d+)\",(\\d+),(\\d+),(\\d+)\r\n"));
     QList<Score> table;
     qsizetype at = 0;
-    for (QRegularExpressionMatch m = record.match(text); m.hasMatch(); m = record.match(text, at)) {
+    for (QRegularExpressionMatch m = record.match(saved); m.hasMatch(); m = record.match(saved, at)) {
         const int run = m.captured(1).toInt();
         const Score score{m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
         QVERIFY2(run < m_scores.size() && m_scores[run] == score, qPrintable(m.captured(0)));
         table.append(score);
         at = m.capturedEnd();
     }
-    QVERIFY2(at == text.size() && table.size() == 10, qPrintable(text));
+    QVERIFY2(at == saved.size() && table.size() == 10, qPrintable(saved));
     for (int row = 1; row < table.size(); ++row)
-        QVERIFY2(!better(table[row], table[row - 1]), qPrintable(text));
+        QVERIFY2(!better(table[row], table[row - 1]), qPrintable(saved));
     QList<Score> best;
     std::copy_if(m_scores.cbegin(), m_scores.cend(), std::back_inserter(best),
                  [](const Score &s) { return s.cards > 0; });
