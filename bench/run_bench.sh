@@ -21,11 +21,11 @@ BUILD_DIR=${BUILD_DIR:-build-bench}
 OUT=${OUT:-bench/results.md}
 
 # --- what the build and the measurements need -------------------------------------------
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev xvfb xauth xdotool x11-utils time valgrind)
-bash scripts/need_packages.sh "${packages[@]}"
+bash scripts/need_packages.sh build gcc xserver bench
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARA_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window bare_splash map_timer
+MEASURING_SINCE=$(date +%s)
 BIN=$BUILD_DIR/bin
 
 WORK=$(mktemp -d)
@@ -339,10 +339,12 @@ phase_rows() {
     done
 }
 
+MEASURING_SECONDS=$(($(date +%s) - MEASURING_SINCE))
 cat >"$OUT" <<EOF
 # Benchmark results
 
-Run by \`bash bench/run_bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC').
+Run by \`bash bench/run_bench.sh\` on $(date -u '+%Y-%m-%d %H:%M UTC'); after the build the run took
+$((MEASURING_SECONDS / 60)) min $((MEASURING_SECONDS % 60)) s, $CLOCK_SECONDS s of them for the clock.
 Machine: $(nproc) cores, ${CPU}; load average (1, 5, 15 min) before $LOAD_BEFORE, after the timed
 start-ups $LOAD_STARTUP, at the end $LOAD_AFTER.
 Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window manager.

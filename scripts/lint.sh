@@ -15,11 +15,9 @@ TOOLS_BUILD_DIR=$BUILD_DIR/assets-tools
 # Everything under these folders is ours; generated files live only in build folders.
 SOURCE_DIRS=(core ui memorise recall scores shell tests bench assets)
 
-# The build's packages (scripts/setup.sh), the three tools, Clang for the fuzz target and
-# Qt SVG for the stand-alone asset tool, so that every source is in a compile database.
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev xvfb xauth xdotool
-    clang-format clang-tidy cppcheck clang qt6-svg-dev)
-bash scripts/need_packages.sh "${packages[@]}" || exit 1
+# The build's packages (scripts/setup.sh), the tools and what every source needs to be in a
+# compile database.
+bash scripts/need_packages.sh build gcc xserver lint || exit 1
 
 # The configuration files are written for the clang tools of Debian 12, version 14.
 CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)

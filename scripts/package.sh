@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/need_packages.sh cmake ninja-build g++ qt6-base-dev libgl-dev dpkg-dev file
+bash scripts/need_packages.sh build gcc deb
 
 dir=${DEB_BUILD_DIR:-build-deb}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

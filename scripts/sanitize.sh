@@ -11,8 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-bash scripts/need_packages.sh cmake ninja-build clang libclang-rt-14-dev llvm-14 qt6-base-dev libgl-dev \
-    xvfb xauth xdotool
+bash scripts/need_packages.sh build clang symbolizer xserver
 
 # The same options hold while building, since the help document is set by a sanitized tool.
 # strict_string_checks stays off: libxkbcommon-x11 (the xcb platform) hands strndup() a

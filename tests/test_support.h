@@ -1,10 +1,18 @@
 #ifndef ZELVARA_TEST_SUPPORT_H
 #define ZELVARA_TEST_SUPPORT_H
 
+// Helpers every kind of test may use: Qt Core and the core library only.
+
 #include "deck_shuffle.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <random>
@@ -24,6 +32,48 @@ T *child(QObject *window, const QString &name)
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
+}
+
+/// Lets the named timer of @p owner time out the given number of times, as it would on its own.
+inline void fireTimer(QObject *owner, const QString &timerName, int times = 1)
+{
+    auto *timer = child<QTimer>(owner, timerName);
+    for (int i = 0; i < times; ++i)
+        QMetaObject::invokeMethod(timer, "timeout");
+}
+
+/// Handles what the event loop would between two user actions: posted events, then the
+/// deletion of closed windows, then whatever that caused.
+inline void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+/// The file's bytes; "<missing>" when it cannot be opened, so that a missing file never
+/// compares equal to an empty one.
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+/// Writes the bytes to the file, replacing what it held; a failure fails the test.
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path + QStringLiteral(": ") + file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+/// The rows followed by copies of filler up to the given number of rows.
+template<typename T>
+QList<T> padded(QList<T> rows, int count, const T &filler = T())
+{
+    while (rows.size() < count)
+        rows.append(filler);
+    return rows;
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include "app_files.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
+#include "test_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,35 +35,9 @@ public:
     QList<QUrl> urls;
 };
 
-QList<AboutBox *> aboutBoxes()
-{
-    QList<AboutBox *> boxes;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<AboutBox *>(widget))
-            boxes.append(box);
-    }
-    return boxes;
-}
-
-template<typename T>
-T *child(QWidget *window, const char *name)
-{
-    auto *widget = window->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
-}
-
 void triggerMenu(QWidget *window, const char *name)
 {
     child<QAction>(window, name)->trigger();
-}
-
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -275,15 +250,15 @@ void tst_AboutBox::aboutTwiceLeavesOneBox()
     AboutBox *second = openAbout();
     settle();
     QCOMPARE(second, first);
-    QCOMPARE(aboutBoxes(), QList<AboutBox *>{first});
+    QCOMPARE(topLevelWidgetsOf<AboutBox>(), QList<AboutBox *>{first});
     QVERIFY(first->isVisible());
 
     // Once closed, "About" opens a new box in its design state.
     first->close();
     settle();
-    QVERIFY(aboutBoxes().isEmpty());
+    QVERIFY(topLevelWidgetsOf<AboutBox>().isEmpty());
     AboutBox *third = openAbout();
-    QCOMPARE(aboutBoxes(), QList<AboutBox *>{third});
+    QCOMPARE(topLevelWidgetsOf<AboutBox>(), QList<AboutBox *>{third});
 }
 
 void tst_AboutBox::noticeOpensTheWebPageAndStaysOpen()

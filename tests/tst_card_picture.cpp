@@ -1,7 +1,10 @@
 #include "card_catalogue.h"
 #include "card_picture.h"
+#include "window_style.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -11,9 +14,63 @@ class tst_CardPicture : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void picturesAreTheCataloguesNames_data();
+    void picturesAreTheCataloguesNames();
     void damagedPictureIsAnError_data();
     void damagedPictureIsAnError();
 };
+
+void tst_CardPicture::picturesAreTheCataloguesNames_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("listed"); // by the build (assets/CMakeLists.txt)
+    QTest::addColumn<QString>("folder");     // of the pictures in assets/
+
+    const auto listed = [](const char *names) { return QString::fromLatin1(names).split(QLatin1Char(' ')); };
+    QTest::newRow("card pictures") << "card" << listed(CARD_FILES) << "cards";
+    QTest::newRow("thumbnails") << "thumbnail" << listed(THUMB_FILES) << "design/thumbs";
+}
+
+void tst_CardPicture::picturesAreTheCataloguesNames()
+{
+    // Every card has its picture and its thumbnail, each with a double-density version, under
+    // the names the program reads: the build lists those and no other, and assets/ holds those
+    // and no other.
+    QFETCH(QString, kind);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, folder);
+
+    QStringList expected;
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
+        const QString name = kind == QLatin1String("card")
+                                 ? CardCatalogue::pictureFileName(card)
+                                 : QStringLiteral("design/thumbs/") + CardCatalogue::controlSuffix(card) + ".png";
+        expected << name << WindowStyle::doubleDensityPath(name);
+    }
+    expected.sort();
+    listed.sort();
+    QCOMPARE(listed, expected);
+
+    QStringList inAssets;
+    const QString prefix = kind == QLatin1String("card") ? QString() : folder + QLatin1Char('/');
+    for (const QString &file : QDir(QStringLiteral(ASSETS_DIR "/") + folder).entryList(QDir::Files | QDir::Hidden))
+        inAssets << prefix + file;
+    inAssets.sort();
+    QCOMPARE(inAssets, expected);
+
+    if (kind == QLatin1String("card")) {
+        // The build copied them beside the program, and no other picture.
+        QStringList inAppDir = QDir(QStringLiteral(APP_DIR)).entryList({QStringLiteral("*.jpg")}, QDir::Files);
+        inAppDir.sort();
+        QCOMPARE(inAppDir, expected);
+    } else {
+        // The recall window reads them from the program's resources.
+        for (const QString &name : std::as_const(expected)) {
+            const QString resource = QStringLiteral(":/zelvara/thumbs/") + QFileInfo(name).fileName();
+            QVERIFY2(QFile::exists(resource), qPrintable(resource));
+        }
+    }
+}
 
 void tst_CardPicture::damagedPictureIsAnError_data()
 {

@@ -1,5 +1,7 @@
 // project
 #include "high_score_table.h"
+#include "test_scores.h"
+#include "test_support.h"
 
 // Qt
 #include <QTest>
@@ -8,11 +10,6 @@
 #include <utility>
 
 namespace {
-
-ScoreRecord rec(const char *name, qint16 cards, qint16 minutes, qint16 seconds)
-{
-    return {QString::fromUtf8(name), cards, minutes, seconds};
-}
 
 // Ten rows in ranking order; rows 5 and 6 differ by one second only.
 QList<ScoreRecord> fullTable()
@@ -30,11 +27,10 @@ QList<ScoreRecord> rowsOf(const HighScoreTable &table)
     return rows;
 }
 
-QList<ScoreRecord> padded(QList<ScoreRecord> rows)
+/// The rows, then empty records, a whole table's rows in all.
+QList<ScoreRecord> wholeTable(const QList<ScoreRecord> &rows)
 {
-    while (rows.size() < HighScoreTable::RowCount)
-        rows.append(ScoreRecord{});
-    return rows;
+    return padded(rows, HighScoreTable::RowCount);
 }
 
 // -1 when every cell of the row has no value, 1 when every cell holds one, 0 when mixed.
@@ -49,17 +45,6 @@ int valueState(const HighScoreTable &table, int row)
 }
 
 } // namespace
-
-char *toString(const ScoreRecord &r)
-{
-    return QTest::toString(
-        QStringLiteral("{\"%1\", %2, %3, %4}").arg(r.name).arg(r.cards).arg(r.minutes).arg(r.seconds));
-}
-
-char *toString(const RunScore &s)
-{
-    return QTest::toString(QStringLiteral("%1 cards %2:%3").arg(s.cards).arg(s.minutes).arg(s.seconds));
-}
 
 class tst_HighScoreTable : public QObject
 {
@@ -123,7 +108,7 @@ void tst_HighScoreTable::enterRun_data()
     // The run qualifies against the empty row 10, rises past rows 9 … 4, which
     // had no value and become empty names with zeros, and stops below row 3.
     QTest::newRow("three records, run below all three becomes record 4")
-        << three << RunScore{10, 1, 0} << "Kim" << true << padded(three + QList<ScoreRecord>{rec("Kim", 10, 1, 0)})
+        << three << RunScore{10, 1, 0} << "Kim" << true << wholeTable(three + QList<ScoreRecord>{rec("Kim", 10, 1, 0)})
         << 0;
     QTest::newRow("equal to row 10 does not qualify") << full << RunScore{12, 7, 15} << "Kim" << false << full << 0;
     QTest::newRow("same cards and minutes as row 10, one second less")
@@ -135,13 +120,13 @@ void tst_HighScoreTable::enterRun_data()
     QTest::newRow("equal to row 5 and above row 6 ends as row 6")
         << full << RunScore{40, 4, 4} << "Kim" << true << with(full, 6, rec("Kim", 40, 4, 4)) << 0;
     QTest::newRow("0 cards with an empty table does not qualify")
-        << QList<ScoreRecord>{} << RunScore{0, 0, 0} << "Kim" << false << padded({}) << 10;
+        << QList<ScoreRecord>{} << RunScore{0, 0, 0} << "Kim" << false << wholeTable({}) << 10;
     QTest::newRow("0 cards in 0:01 with an empty table does not qualify")
-        << QList<ScoreRecord>{} << RunScore{0, 0, 1} << "Kim" << false << padded({}) << 10;
+        << QList<ScoreRecord>{} << RunScore{0, 0, 1} << "Kim" << false << wholeTable({}) << 10;
     QTest::newRow("1 card with an empty table rises to row 1")
-        << QList<ScoreRecord>{} << RunScore{1, 60, 0} << "Kim" << true << padded({rec("Kim", 1, 60, 0)}) << 0;
+        << QList<ScoreRecord>{} << RunScore{1, 60, 0} << "Kim" << true << wholeTable({rec("Kim", 1, 60, 0)}) << 0;
     QTest::newRow("three records, run that does not qualify leaves rows 4-10 without value")
-        << three << RunScore{0, 0, 0} << "Kim" << false << padded(three) << 7;
+        << three << RunScore{0, 0, 0} << "Kim" << false << wholeTable(three) << 7;
     QTest::newRow("cancelled prompt records an empty name")
         << full << RunScore{45, 5, 4} << QString() << true << with(full, 4, rec("", 45, 5, 4)) << 0;
     QTest::newRow("quote and control characters in the typed name are cleaned")
@@ -152,7 +137,7 @@ void tst_HighScoreTable::enterRun_data()
     QTest::newRow("pass stops at the first row not outranked")
         << QList<ScoreRecord>{rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Cy", 5, 0, 0)} << RunScore{20, 0, 0}
         << "Kim" << true
-        << padded({rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Kim", 20, 0, 0), rec("Cy", 5, 0, 0)}) << 0;
+        << wholeTable({rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Kim", 20, 0, 0), rec("Cy", 5, 0, 0)}) << 0;
 }
 
 void tst_HighScoreTable::enterRun()

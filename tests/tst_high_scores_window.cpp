@@ -1,5 +1,6 @@
 #include "app_controller.h"
 #include "high_scores_window.h"
+#include "test_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,19 +21,11 @@ Row designRow()
     return {QString(), QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("00")};
 }
 
-QString label(QWidget *window, const QString &name)
-{
-    auto *l = window->findChild<QLabel *>(name);
-    if (!l)
-        qFatal("no label %s", qPrintable(name));
-    return l->text();
-}
-
 Row shownRow(QWidget *window, int row)
 {
     const QString name = row == 1 ? QStringLiteral("lbl_name1") : QStringLiteral("lbl_Name%1").arg(row);
-    return {label(window, name), label(window, QStringLiteral("lbl_cardsmem%1").arg(row)),
-            label(window, QStringLiteral("lbl_min%1").arg(row)), label(window, QStringLiteral("lbl_sec%1").arg(row))};
+    return {text(window, name), text(window, QStringLiteral("lbl_cardsmem%1").arg(row)),
+            text(window, QStringLiteral("lbl_min%1").arg(row)), text(window, QStringLiteral("lbl_sec%1").arg(row))};
 }
 
 QList<Row> shownRows(QWidget *window)
@@ -43,18 +36,10 @@ QList<Row> shownRows(QWidget *window)
     return rows;
 }
 
-QList<Row> padded(QList<Row> rows)
+/// The rows, then rows as the design shows an empty one, ten in all.
+QList<Row> shownTable(const QList<Row> &rows)
 {
-    while (rows.size() < 10)
-        rows.append(designRow());
-    return rows;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    return padded(rows, 10, designRow());
 }
 
 } // namespace
@@ -74,11 +59,7 @@ private Q_SLOTS:
 
 void tst_HighScoresWindow::cleanup()
 {
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        windows.append(widget);
-    for (const QPointer<QWidget> &widget : windows)
-        delete widget.data();
+    deleteTopLevelWidgets();
 }
 
 void tst_HighScoresWindow::designTexts()
@@ -87,15 +68,15 @@ void tst_HighScoresWindow::designTexts()
     HighScoresWindow window(dir.path());
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvara High Scores"));
     QCOMPARE(window.size(), QSize(659, 583));
-    QCOMPARE(label(&window, QStringLiteral("lbl_highscores")), QStringLiteral("High Scores"));
-    QCOMPARE(label(&window, QStringLiteral("lbl_Name")), QStringLiteral("Name"));
-    QCOMPARE(label(&window, QStringLiteral("lbl_Cards")), QStringLiteral("Cards Memorized"));
-    QCOMPARE(label(&window, QStringLiteral("lbl_Time(0)")), QStringLiteral("Time"));
-    QCOMPARE(label(&window, QStringLiteral("lbl_pos1")), QStringLiteral("1"));
-    QCOMPARE(label(&window, QStringLiteral("Label1(0)")), QStringLiteral("2"));
-    QCOMPARE(label(&window, QStringLiteral("Label9")), QStringLiteral("10"));
-    QCOMPARE(label(&window, QStringLiteral("Label1(30)")), QStringLiteral(":"));
-    QCOMPARE(shownRows(&window), padded({}));
+    QCOMPARE(text(&window, QStringLiteral("lbl_highscores")), QStringLiteral("High Scores"));
+    QCOMPARE(text(&window, QStringLiteral("lbl_Name")), QStringLiteral("Name"));
+    QCOMPARE(text(&window, QStringLiteral("lbl_Cards")), QStringLiteral("Cards Memorized"));
+    QCOMPARE(text(&window, QStringLiteral("lbl_Time(0)")), QStringLiteral("Time"));
+    QCOMPARE(text(&window, QStringLiteral("lbl_pos1")), QStringLiteral("1"));
+    QCOMPARE(text(&window, QStringLiteral("Label1(0)")), QStringLiteral("2"));
+    QCOMPARE(text(&window, QStringLiteral("Label9")), QStringLiteral("10"));
+    QCOMPARE(text(&window, QStringLiteral("Label1(30)")), QStringLiteral(":"));
+    QCOMPARE(shownRows(&window), shownTable({}));
     auto *minutes = window.findChild<QLabel *>(QStringLiteral("lbl_min10"));
     QCOMPARE(QRect(minutes->mapTo(&window, QPoint(0, 0)), minutes->size()), QRect(560, 465, 26, 26));
 
@@ -125,9 +106,9 @@ void tst_HighScoresWindow::rowsFromFile_data()
     };
 
     QTest::newRow("three records") << read("three_records.txt")
-                                   << padded({{"Ada", "52", "02", "10"},
-                                              {"Ben", "40", "03", "00"},
-                                              {"Cy", "20", "05", "00"}});
+                                   << shownTable({{"Ada", "52", "02", "10"},
+                                                  {"Ben", "40", "03", "00"},
+                                                  {"Cy", "20", "05", "00"}});
     QTest::newRow("twelve records, first ten in file order")
         << read("twelve_records.txt")
         << QList<Row>{{"Ada", "52", "02", "10"}, {"Ben", "52", "03", "00"}, {"Cy", "50", "01", "00"},
@@ -136,15 +117,15 @@ void tst_HighScoresWindow::rowsFromFile_data()
                       {"Jo", "12", "07", "15"}};
     QTest::newRow("comma in a name, empty name")
         << read("comma_in_name.txt")
-        << padded({{"Lee, Ann", "40", "03", "15"}, {",,,", "39", "04", "00"}, {"", "38", "00", "01"}});
+        << shownTable({{"Lee, Ann", "40", "03", "15"}, {",,,", "39", "04", "00"}, {"", "38", "00", "01"}});
     QTest::newRow("sixty minutes, twelve and a half")
         << QByteArray("\"Max\",52,60,0\r\n\"Sam\",30,12,30\r\n\"Zoe\",52,5,7\r\n")
-        << padded({{"Max", "52", "60", "00"}, {"Sam", "30", "12", "30"}, {"Zoe", "52", "05", "07"}});
+        << shownTable({{"Max", "52", "60", "00"}, {"Sam", "30", "12", "30"}, {"Zoe", "52", "05", "07"}});
     QTest::newRow("damaged lines skipped, good ones shown")
         << QByteArray("\"Ok\",10,1,1\r\n\"Bad\",x,1,1\r\n\"Half\r\n\"Big\",99999,0,0\r\n\"Also ok\",9,2,2\n")
-        << padded({{"Ok", "10", "01", "01"}, {"Also ok", "9", "02", "02"}});
+        << shownTable({{"Ok", "10", "01", "01"}, {"Also ok", "9", "02", "02"}});
     QTest::newRow("markup in a name is shown as typed")
-        << QByteArray("\"<b>Bold</b>\",5,0,9\r\n") << padded({{"<b>Bold</b>", "5", "00", "09"}});
+        << QByteArray("\"<b>Bold</b>\",5,0,9\r\n") << shownTable({{"<b>Bold</b>", "5", "00", "09"}});
 }
 
 void tst_HighScoresWindow::rowsFromFile()

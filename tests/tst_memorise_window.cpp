@@ -3,7 +3,7 @@
 #include "deck_module.h"
 #include "error_box.h"
 #include "memorise_window.h"
-#include "test_support.h"
+#include "test_widgets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,35 +21,15 @@
 
 namespace {
 
-QImage rgb(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QString text(QWidget *window, const char *label)
-{
-    return child<QLabel>(window, label)->text();
-}
-
 QString clock(QWidget *window)
 {
     return text(window, "Lbl_minutes") + QLatin1Char(':') + text(window, "Lbl_seconds");
 }
 
-QImage shownCard(QWidget *window)
-{
-    return rgb(child<QLabel>(window, "Card_Image")->pixmap().toImage());
-}
-
-QImage cardPicture(CardValue card)
-{
-    return rgb(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card)));
-}
-
 void deal(QWidget *window, int times = 1)
 {
     for (int i = 0; i < times; ++i)
-        QTest::mouseClick(child<QPushButton>(window, "Cmd_nextcard"), Qt::LeftButton);
+        click(window, "Cmd_nextcard");
 }
 
 QTimer *timerOf(QWidget *window)
@@ -58,14 +38,6 @@ QTimer *timerOf(QWidget *window)
     if (!timer)
         qFatal("no TimerMain");
     return timer;
-}
-
-// One second of the clock, as the timer gives it.
-void tick(QWidget *window, int times = 1)
-{
-    QTimer *timer = timerOf(window);
-    for (int i = 0; i < times; ++i)
-        QMetaObject::invokeMethod(timer, "timeout");
 }
 
 } // namespace
@@ -106,12 +78,7 @@ std::unique_ptr<AppController> tst_MemoriseWindow::startController(quint32 seed)
 
 void tst_MemoriseWindow::cleanup()
 {
-    // Deleting a window deletes its own dialogs too: delete only what is still alive.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        windows.append(widget);
-    for (const QPointer<QWidget> &widget : windows)
-        delete widget.data();
+    deleteTopLevelWidgets();
 }
 
 void tst_MemoriseWindow::freshWindowIsReady()
@@ -127,7 +94,7 @@ void tst_MemoriseWindow::freshWindowIsReady()
     QCOMPARE(text(&window, "Lbl_deckposition"), QString());
     QCOMPARE(text(&window, "Lbl_cardnumber"), QStringLiteral("Card No:"));
     QCOMPARE(clock(&window), QStringLiteral("00:00"));
-    QCOMPARE(shownCard(&window), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(shownPicture(&window, "Card_Image"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
     auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
     QCOMPARE(dealButton->text(), QStringLiteral("Begin"));
     QVERIFY(dealButton->isEnabled());
@@ -158,14 +125,14 @@ void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
 
     deal(&window);
     QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("1"));
-    QCOMPARE(shownCard(&window), cardPicture(deck.DeckOrder[0]));
+    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder[0]));
     QCOMPARE(child<QPushButton>(&window, "Cmd_nextcard")->text(), QStringLiteral("Next Card"));
     QCOMPARE(deck.DeckPosition, qint16(1));
     QVERIFY(timerOf(&window)->isActive());
     QCOMPARE(timerOf(&window)->interval(), 1000);
     QCOMPARE(timerOf(&window)->timerType(), Qt::PreciseTimer);
 
-    tick(&window);
+    fireTimer(&window, QStringLiteral("TimerMain"));
     QCOMPARE(clock(&window), QStringLiteral("00:01"));
 }
 
@@ -254,7 +221,7 @@ void tst_MemoriseWindow::lastDealEnablesCheck()
     QVERIFY(!child<QPushButton>(&window, "Cmd_check")->isEnabled());
     deal(&window);
     QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("52"));
-    QCOMPARE(shownCard(&window), cardPicture(deck.DeckOrder[51]));
+    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder[51]));
     auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
     QVERIFY(!dealButton->isEnabled());
     QCOMPARE(dealButton->text(), QStringLiteral("Next Card"));
@@ -288,7 +255,7 @@ void tst_MemoriseWindow::clockDisplay()
     DeckModule deck;
     MemoriseWindow window(deck, QStringLiteral(APP_DIR));
     deal(&window);
-    tick(&window, ticks);
+    fireTimer(&window, QStringLiteral("TimerMain"), ticks);
     QCOMPARE(clock(&window), shown);
     QVERIFY(timerOf(&window)->isActive());
     QVERIFY(!deck.TimeUp);
@@ -299,7 +266,7 @@ void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
     DeckModule deck;
     MemoriseWindow window(deck, QStringLiteral(APP_DIR));
     deal(&window);
-    tick(&window, 3600);
+    fireTimer(&window, QStringLiteral("TimerMain"), 3600);
     QCOMPARE(clock(&window), QStringLiteral("60:00"));
     QCOMPARE(deck.ElapsedMinutes, qint16(60));
     QCOMPARE(deck.ElapsedSeconds, qint16(0));
@@ -330,7 +297,7 @@ void tst_MemoriseWindow::restart()
     auto controller = startController(77);
     QPointer<MemoriseWindow> before = controller->mainWindow();
     deal(before, cardsDealt);
-    tick(before, ticks);
+    fireTimer(before, QStringLiteral("TimerMain"), ticks);
     const DeckArray oldOrder = controller->deck().DeckOrder;
 
     before->findChild<QAction *>(QStringLiteral("Menu_Restart"))->trigger();
@@ -349,9 +316,9 @@ void tst_MemoriseWindow::restart()
 
     // The first deal after the restart shows the new order's first card and starts the clock.
     deal(after);
-    QCOMPARE(shownCard(after), cardPicture(controller->deck().DeckOrder[0]));
+    QCOMPARE(shownPicture(after, "Card_Image"), cardPicture(controller->deck().DeckOrder[0]));
     QVERIFY(timerOf(after)->isActive());
-    tick(after);
+    fireTimer(after, QStringLiteral("TimerMain"));
     QCOMPARE(clock(after), QStringLiteral("00:01"));
 }
 
@@ -362,17 +329,17 @@ void tst_MemoriseWindow::otherWindowsLeaveTheRunAlone()
     auto controller = startController(8);
     MemoriseWindow *window = controller->mainWindow();
     deal(window, 3);
-    tick(window, 4);
-    const QImage before = shownCard(window);
+    fireTimer(window, QStringLiteral("TimerMain"), 4);
+    const QImage before = shownPicture(window, "Card_Image");
     window->findChild<QAction *>(QStringLiteral("mnuShowHighScores"))->trigger();
     window->findChild<QAction *>(QStringLiteral("MenuAbout"))->trigger();
     QVERIFY(controller->highScoresWindow() && controller->highScoresWindow()->isVisible());
     QVERIFY(controller->aboutBox() && controller->aboutBox()->isVisible());
     QCOMPARE(controller->mainWindow(), window);
     QVERIFY(timerOf(window)->isActive());
-    tick(window);
+    fireTimer(window, QStringLiteral("TimerMain"));
     QCOMPARE(clock(window), QStringLiteral("00:05"));
-    QCOMPARE(shownCard(window), before);
+    QCOMPARE(shownPicture(window, "Card_Image"), before);
     QCOMPARE(controller->deck().DeckPosition, qint16(3));
 }
 

@@ -3,7 +3,8 @@
 #include "deck_module.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
-#include "test_support.h"
+#include "test_scores.h"
+#include "test_widgets.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,39 +22,6 @@
 #include <random>
 
 namespace {
-
-QString text(QWidget *window, const char *label)
-{
-    return child<QLabel>(window, QLatin1String(label))->text();
-}
-
-QImage rgb(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
-
-QImage shownCard(QWidget *window)
-{
-    return rgb(child<QLabel>(window, QStringLiteral("Image_card"))->pixmap().toImage());
-}
-
-QImage cardPicture(CardValue card)
-{
-    return rgb(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card)));
-}
-
-QRadioButton *optionFor(QWidget *window, CardValue card)
-{
-    return child<QRadioButton>(window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(card));
-}
-
-/// Selects a card and clicks "Check Card"; a card of -1 selects nothing new.
-void pick(QWidget *window, int card)
-{
-    if (card >= 0)
-        QTest::mouseClick(optionFor(window, CardValue(card)), Qt::LeftButton, {}, QPoint(4, 8));
-    QTest::mouseClick(child<QPushButton>(window, QStringLiteral("Cmd_check")), Qt::LeftButton);
-}
 
 /// Types keys into the focused control, as a user does: one key press a character, 10 ms
 /// after the one before on the given clock; after "|" the next key comes a second later.
@@ -81,29 +49,6 @@ QString selectedOption(QWidget *window)
         if (option->isChecked())
             return option->objectName();
     return QString();
-}
-
-QByteArray emptyRecords(int count)
-{
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i)
-        bytes += "\"\",0,0,0\r\n";
-    return bytes;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -159,12 +104,7 @@ void tst_RecallWindow::init()
 
 void tst_RecallWindow::cleanup()
 {
-    // Deleting a window deletes its own dialogs too: delete only what is still alive.
-    QList<QPointer<QWidget>> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        windows.append(widget);
-    for (const QPointer<QWidget> &widget : windows)
-        delete widget.data();
+    deleteTopLevelWidgets();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
@@ -181,10 +121,7 @@ std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seco
 void tst_RecallWindow::copyCards()
 {
     // The program's files in a folder of their own, as an installed program has them.
-    for (CardValue card = 0; card < 52; ++card) {
-        const QString name = CardCatalogue::pictureFileName(card);
-        QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, m_dir->filePath(name)));
-    }
+    QVERIFY(copyCardPictures(m_dir->path()));
 }
 
 void tst_RecallWindow::freshWindow()
@@ -202,7 +139,7 @@ void tst_RecallWindow::freshWindow()
     QCOMPARE(text(window.get(), "Lbl_status"), QStringLiteral("Select card No:"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("1"));
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
-    QCOMPARE(shownCard(window.get()), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
     QVERIFY(child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
     QCOMPARE(m_deck.CheckPosition, qint16(1));
     QCOMPARE(m_deck.CardsCorrect, qint16(0));
@@ -251,7 +188,7 @@ void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
-    QCOMPARE(shownCard(window.get()), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
     QCOMPARE(m_deck.CheckPosition, qint16(2));
     QVERIFY(answerer.seen.isEmpty());
 }
@@ -264,13 +201,13 @@ void tst_RecallWindow::correctPickShowsTheCard()
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("1"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
-    QCOMPARE(shownCard(window.get()), cardPicture(m_deck.DeckOrder[0]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck.DeckOrder[0]));
 
     // The selection stays: a second click judges the same card against position 2, where
     // another card lies.
     QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Cmd_check")), Qt::LeftButton);
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-    QCOMPARE(shownCard(window.get()), cardPicture(m_deck.DeckOrder[1]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck.DeckOrder[1]));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[1].text, QStringLiteral("You have memorized 1 cards correctly."));
 }
@@ -298,7 +235,7 @@ void tst_RecallWindow::wrongPickAtPosition()
 
     const int correct = position - 1;
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-    QCOMPARE(shownCard(window.get()), cardPicture(trueCard));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(trueCard));
     QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isHidden());
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_deckposition"))->isHidden());

@@ -1,6 +1,8 @@
 // project
 #include "high_score_table.h"
 #include "score_file.h"
+#include "test_scores.h"
+#include "test_support.h"
 
 // Qt
 #include <QBuffer>
@@ -21,22 +23,6 @@
 
 namespace {
 
-ScoreRecord rec(const char *name, qint16 cards, qint16 minutes, qint16 seconds)
-{
-    return {QString::fromUtf8(name), cards, minutes, seconds};
-}
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(TEST_DATA_DIR "/scores/") + name;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The expected records and file bytes below are written for Qt's System
 // encoding on Unix, which is UTF-8.
 bool systemIsUtf8()
@@ -50,15 +36,7 @@ void expectSkippedLines(const QList<int> &lines)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("line %1: .*record skipped$").arg(line)));
 }
 
-const QByteArray EmptyRow = "\"\",0,0,0\r\n";
-
 } // namespace
-
-char *toString(const ScoreRecord &r)
-{
-    return QTest::toString(
-        QStringLiteral("{\"%1\", %2, %3, %4}").arg(r.name).arg(r.cards).arg(r.minutes).arg(r.seconds));
-}
 
 class tst_ScoreFile : public QObject
 {
@@ -282,16 +260,16 @@ void tst_ScoreFile::writeBytes_data()
     // name and three zeros, so the file always holds ten records.
     QTest::newRow("short table: quotes, commas, empty name, ten records")
         << QList<ScoreRecord>{rec("Lee, Ann", 52, 5, 7), rec("", 40, 0, 0), rec("Bo", 1, 60, 0)}
-        << QByteArray("\"Lee, Ann\",52,5,7\r\n\"\",40,0,0\r\n\"Bo\",1,60,0\r\n") + EmptyRow.repeated(7);
+        << QByteArray("\"Lee, Ann\",52,5,7\r\n\"\",40,0,0\r\n\"Bo\",1,60,0\r\n") + emptyRecords(7);
     QTest::newRow("whole 16-bit range, negatives with a minus")
         << QList<ScoreRecord>{rec("Max", 32767, -32768, -1)}
-        << QByteArray("\"Max\",32767,-32768,-1\r\n") + EmptyRow.repeated(9);
+        << QByteArray("\"Max\",32767,-32768,-1\r\n") + emptyRecords(9);
     // Such a name can only come from an unquoted name in a hand-edited file.
     QTest::newRow("stored double quote written as apostrophe")
-        << QList<ScoreRecord>{rec("O\"Neil", 1, 2, 3)} << QByteArray("\"O'Neil\",1,2,3\r\n") + EmptyRow.repeated(9);
+        << QList<ScoreRecord>{rec("O\"Neil", 1, 2, 3)} << QByteArray("\"O'Neil\",1,2,3\r\n") + emptyRecords(9);
     if (systemIsUtf8()) {
         QTest::newRow("name in the system encoding")
-            << QList<ScoreRecord>{rec("Zoë", 3, 0, 9)} << QByteArray("\"Zo\xc3\xab\",3,0,9\r\n") + EmptyRow.repeated(9);
+            << QList<ScoreRecord>{rec("Zoë", 3, 0, 9)} << QByteArray("\"Zo\xc3\xab\",3,0,9\r\n") + emptyRecords(9);
     }
 }
 
@@ -322,7 +300,7 @@ void tst_ScoreFile::saveAfterRun_data()
                "\"Ada\",52,2,10\r\n\"Ben\",52,3,0\r\n\"Cy\",50,1,0\r\n\"Di\",45,5,5\r\n\"Eve\",40,4,4\r\n"
                "\"Lee, Ann\",40,4,4\r\n\"Fay\",40,4,5\r\n\"Gus\",30,0,0\r\n\"Hal\",20,10,0\r\n\"Ivy\",12,6,30\r\n");
     QTest::newRow("no file yet: created with ten records")
-        << QString() << QByteArray("\"Lee, Ann\",40,4,4\r\n") + EmptyRow.repeated(9);
+        << QString() << QByteArray("\"Lee, Ann\",40,4,4\r\n") + emptyRecords(9);
 }
 
 void tst_ScoreFile::saveAfterRun()
@@ -411,20 +389,20 @@ void tst_ScoreFile::shortWriteKeepsTheOldFile()
     const QByteArray old = readAll(fixture(QStringLiteral("twelve_records.txt")));
     QVERIFY(QFile::copy(fixture(QStringLiteral("twelve_records.txt")), path));
 
-    QProcess child;
-    child.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("1000")});
-    QVERIFY(child.waitForFinished(30000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QCOMPARE(child.exitCode(), 1);
+    QProcess saver;
+    saver.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("1000")});
+    QVERIFY(saver.waitForFinished(30000));
+    const QString out = QString::fromUtf8(saver.readAllStandardOutput());
+    QCOMPARE(saver.exitCode(), 1);
     QVERIFY2(out.startsWith(QStringLiteral("error: Cannot write ") + QDir::toNativeSeparators(path)), qPrintable(out));
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{QStringLiteral("scores.txt")});
 
     // The same save with room enough goes through.
-    child.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("100000")});
-    QVERIFY(child.waitForFinished(30000));
-    QCOMPARE(child.exitCode(), 0);
+    saver.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("save-limited"), path, QStringLiteral("100000")});
+    QVERIFY(saver.waitForFinished(30000));
+    QCOMPARE(saver.exitCode(), 0);
     QCOMPARE(readAll(path).count("\r\n"), 10);
 }
 

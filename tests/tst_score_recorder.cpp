@@ -1,6 +1,8 @@
 // project
 #include "score_file.h"
 #include "score_recorder.h"
+#include "test_scores.h"
+#include "test_support.h"
 
 // Qt
 #include <QDir>
@@ -15,24 +17,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    return QStringLiteral(TEST_DATA_DIR "/scores/") + name;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // "name cards minutes:seconds" for each record of the file that holds a name.
 QStringList namedRows(const QString &path)

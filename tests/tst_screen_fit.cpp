@@ -11,7 +11,7 @@
 #include "memorise_window.h"
 #include "recall_window.h"
 #include "splash_window.h"
-#include "test_support.h"
+#include "test_widgets.h"
 #include "window_style.h"
 
 #include <QApplication>
@@ -31,11 +31,6 @@
 namespace {
 
 using Factory = std::function<QWidget *(DeckModule &)>;
-
-QImage rgb(const QImage &image)
-{
-    return image.convertToFormat(QImage::Format_RGB32);
-}
 
 QRect availableArea()
 {
@@ -58,24 +53,6 @@ QImage expectedPicture(const QString &single, const QString &doubled, const QSiz
     if (source.size() != device)
         source = source.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return rgb(source);
-}
-
-/// Whether two pictures are the same but for rounding: no colour channel differs by more than 2.
-bool samePicture(const QImage &shown, const QImage &expected)
-{
-    const QImage a = rgb(shown);
-    const QImage b = rgb(expected);
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x)
-            if (qAbs(qRed(ra[x]) - qRed(rb[x])) > 2 || qAbs(qGreen(ra[x]) - qGreen(rb[x])) > 2
-                || qAbs(qBlue(ra[x]) - qBlue(rb[x])) > 2)
-                return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -206,7 +183,8 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.size(), QSize(qRound(250 * density), qRound(363 * density)));
     const QImage expected = expectedPicture(single, doubled, QSize(250, 363), density);
-    QVERIFY(samePicture(shown.toImage(), expected));
+    // The same picture but for rounding: no colour channel differs by more than 2.
+    QCOMPARE_LE(pictureDifference(shown.toImage(), expected), 2);
     if (density == 1.0)
         QVERIFY(rgb(shown.toImage()) == rgb(QImage(single)));
     if (density == 2.0 && withDoubles)
@@ -225,15 +203,17 @@ void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
 
     const QPixmap back = child<QLabel>(&window, "Image_card")->pixmap();
     QCOMPARE(back.devicePixelRatio(), ratio);
-    QVERIFY(samePicture(back.toImage(), expectedPicture(QStringLiteral(ASSETS_DIR "/design/card_back.png"),
-                                                        QStringLiteral(ASSETS_DIR "/design/card_back@2x.png"),
-                                                        QSize(250, 363), scale * ratio)));
+    QCOMPARE_LE(pictureDifference(back.toImage(), expectedPicture(QStringLiteral(ASSETS_DIR "/design/card_back.png"),
+                                                                  QStringLiteral(ASSETS_DIR "/design/card_back@2x.png"),
+                                                                  QSize(250, 363), scale * ratio)),
+                2);
 
     QLabel *thumbnail = child<QLabel>(&window, "Image_K_D");
-    QVERIFY(samePicture(thumbnail->pixmap().toImage(),
-                        expectedPicture(QStringLiteral(ASSETS_DIR "/design/thumbs/K_D.png"),
-                                        QStringLiteral(ASSETS_DIR "/design/thumbs/K_D@2x.png"), QSize(62, 90),
-                                        scale * ratio)));
+    QCOMPARE_LE(pictureDifference(thumbnail->pixmap().toImage(),
+                                  expectedPicture(QStringLiteral(ASSETS_DIR "/design/thumbs/K_D.png"),
+                                                  QStringLiteral(ASSETS_DIR "/design/thumbs/K_D@2x.png"), QSize(62, 90),
+                                                  scale * ratio)),
+                2);
     // The last column is inside the window, its picture inside its place.
     QVERIFY(window.rect().contains(thumbnail->geometry()));
     QVERIFY(thumbnail->pixmap().deviceIndependentSize().width() <= thumbnail->width() + 1);

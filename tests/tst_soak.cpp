@@ -7,7 +7,7 @@
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "modal_answerer.h"
-#include "test_support.h"
+#include "test_widgets.h"
 
 #include <QAction>
 #include <QDir>
@@ -72,25 +72,6 @@ void uninstall()
     qtHookData[RemoveQObject] = reinterpret_cast<quintptr>(previousRemove);
 }
 } // namespace LiveObjects
-
-void click(QWidget *window, const char *button)
-{
-    QTest::mouseClick(child<QPushButton>(window, QLatin1String(button)), Qt::LeftButton);
-}
-
-void pick(QWidget *recall, CardValue card)
-{
-    QTest::mouseClick(child<QRadioButton>(recall, QStringLiteral("Option_") + CardCatalogue::controlSuffix(card)),
-                      Qt::LeftButton, {}, QPoint(4, 8));
-    click(recall, "Cmd_check");
-}
-
-/// Handles what the event loop would between two user actions, deleting closed windows.
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 /// -1 where /proc/self/fd cannot be read.
 int openFileDescriptors()
@@ -179,10 +160,7 @@ private:
 void tst_Soak::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
-        const QString name = CardCatalogue::pictureFileName(card);
-        QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, m_dir.filePath(name)));
-    }
+    QVERIFY(copyCardPictures(m_dir.path()));
     QVERIFY(QFile::copy(QStringLiteral(ASSETS_DIR "/scores.txt"), m_dir.filePath(QStringLiteral("scores.txt"))));
     QVERIFY(QFile::setPermissions(m_dir.filePath(QStringLiteral("scores.txt")), QFile::ReadOwner | QFile::WriteOwner));
     m_hooked = LiveObjects::install();
@@ -292,20 +270,20 @@ void tst_Soak::manyRunsLeaveNothingBehind()
     // the ten best runs in ranking order, each under the name of the run that made it.
     QFile file(m_dir.filePath(QStringLiteral("scores.txt")));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString saved = QString::fromUtf8(file.readAll());
     static const QRegularExpression record(QStringLiteral("\\G\"Run (\\d+)\",(\\d+),(\\d+),(\\d+)\r\n"));
     QList<Score> table;
     qsizetype at = 0;
-    for (QRegularExpressionMatch m = record.match(text); m.hasMatch(); m = record.match(text, at)) {
+    for (QRegularExpressionMatch m = record.match(saved); m.hasMatch(); m = record.match(saved, at)) {
         const int run = m.captured(1).toInt();
         const Score score{m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt()};
         QVERIFY2(run < m_scores.size() && m_scores[run] == score, qPrintable(m.captured(0)));
         table.append(score);
         at = m.capturedEnd();
     }
-    QVERIFY2(at == text.size() && table.size() == 10, qPrintable(text));
+    QVERIFY2(at == saved.size() && table.size() == 10, qPrintable(saved));
     for (int row = 1; row < table.size(); ++row)
-        QVERIFY2(!better(table[row], table[row - 1]), qPrintable(text));
+        QVERIFY2(!better(table[row], table[row - 1]), qPrintable(saved));
     QList<Score> best;
     std::copy_if(m_scores.cbegin(), m_scores.cend(), std::back_inserter(best),
                  [](const Score &s) { return s.cards > 0; });

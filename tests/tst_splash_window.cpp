@@ -2,6 +2,7 @@
 #include "app_event_loop.h"
 #include "memorise_window.h"
 #include "splash_window.h"
+#include "test_widgets.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,16 +21,6 @@ namespace {
 
 enum class Input { Key, Click };
 
-QList<MemoriseWindow *> memoriseWindows()
-{
-    QList<MemoriseWindow *> windows;
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *window = qobject_cast<MemoriseWindow *>(widget))
-            windows.append(window);
-    }
-    return windows;
-}
-
 QLabel *picture(SplashWindow *splash)
 {
     auto *label = splash->findChild<QLabel *>(QStringLiteral("Splash_Image"));
@@ -45,24 +36,6 @@ void pressKey(QWidget *window, int key, Qt::KeyboardModifiers modifiers, const Q
     QApplication::sendEvent(window, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
     QApplication::sendEvent(window, &release);
-}
-
-// Ticks of the splash's timer, as the timer gives them.
-void ticks(SplashWindow *splash, int count = 1)
-{
-    QTimer *timer = splash->findChild<QTimer *>(QStringLiteral("Timer"));
-    if (!timer)
-        qFatal("no Timer");
-    for (int i = 0; i < count; ++i)
-        QMetaObject::invokeMethod(timer, "timeout");
-}
-
-// Lets closed windows be deleted, as the event loop would.
-void settle()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -170,14 +143,14 @@ void tst_SplashWindow::design()
 void tst_SplashWindow::givesWayOnTheTenthTick()
 {
     QPointer<SplashWindow> splash = startSplash();
-    ticks(splash, 9);
+    fireTimer(splash, QStringLiteral("Timer"), 9);
     settle();
     QVERIFY(splash);
     QVERIFY(splash->isVisible());
     QCOMPARE(m_finishedCount, 0);
-    QVERIFY(memoriseWindows().isEmpty());
+    QVERIFY(topLevelWidgetsOf<MemoriseWindow>().isEmpty());
 
-    ticks(splash);
+    fireTimer(splash, QStringLiteral("Timer"));
     QCOMPARE(m_finishedCount, 1);
     QCOMPARE(m_ticksAtEnd, 10);
     QVERIFY(!splash->isVisible());
@@ -185,7 +158,7 @@ void tst_SplashWindow::givesWayOnTheTenthTick()
     QVERIFY(splash.isNull());
 
     // The memorisation window is shown once, loaded with a fresh run.
-    const QList<MemoriseWindow *> windows = memoriseWindows();
+    const QList<MemoriseWindow *> windows = topLevelWidgetsOf<MemoriseWindow>();
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows.first(), m_controller->mainWindow());
     QVERIFY(windows.first()->isVisible());
@@ -209,7 +182,7 @@ void tst_SplashWindow::timerDrivesTheTicks()
     QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 5000);
     QCOMPARE(m_finishedCount, 1);
     QCOMPARE(m_ticksAtEnd, 10);
-    QCOMPARE(memoriseWindows().size(), 1);
+    QCOMPARE(topLevelWidgetsOf<MemoriseWindow>().size(), 1);
 }
 
 void tst_SplashWindow::characterKeyOrClickGivesWayAtOnce_data()
@@ -244,7 +217,7 @@ void tst_SplashWindow::characterKeyOrClickGivesWayAtOnce()
     QFETCH(QString, text);
 
     QPointer<SplashWindow> splash = startSplash();
-    ticks(splash, ticksBefore);
+    fireTimer(splash, QStringLiteral("Timer"), ticksBefore);
     if (input == Input::Key)
         pressKey(splash, key, modifiers, text);
     else
@@ -254,7 +227,7 @@ void tst_SplashWindow::characterKeyOrClickGivesWayAtOnce()
     QCOMPARE(m_ticksAtEnd, ticksBefore);
     settle();
     QVERIFY(splash.isNull());
-    QCOMPARE(memoriseWindows().size(), 1);
+    QCOMPARE(topLevelWidgetsOf<MemoriseWindow>().size(), 1);
     QVERIFY(m_controller->mainWindow()->isVisible());
 }
 
@@ -277,23 +250,23 @@ void tst_SplashWindow::keyWithoutCharacterChangesNothing()
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
     QPointer<SplashWindow> splash = startSplash();
-    ticks(splash, 3);
+    fireTimer(splash, QStringLiteral("Timer"), 3);
     pressKey(splash, key, modifiers, QString());
     settle();
     QVERIFY(splash);
     QVERIFY(splash->isVisible());
     QCOMPARE(splash->splashTicks(), qint16(3));
     QCOMPARE(m_finishedCount, 0);
-    QVERIFY(memoriseWindows().isEmpty());
+    QVERIFY(topLevelWidgetsOf<MemoriseWindow>().isEmpty());
 
     // The count goes on as if nothing had been pressed.
-    ticks(splash, 6);
+    fireTimer(splash, QStringLiteral("Timer"), 6);
     QVERIFY(splash->isVisible());
-    ticks(splash);
+    fireTimer(splash, QStringLiteral("Timer"));
     QCOMPARE(m_finishedCount, 1);
     QCOMPARE(m_ticksAtEnd, 10);
     settle();
-    QCOMPARE(memoriseWindows().size(), 1);
+    QCOMPARE(topLevelWidgetsOf<MemoriseWindow>().size(), 1);
 }
 
 void tst_SplashWindow::keyAndTickTogetherShowOneWindow_data()
@@ -309,7 +282,7 @@ void tst_SplashWindow::keyAndTickTogetherShowOneWindow()
     // must find it gone rather than give way a second time.
     QFETCH(bool, keyFirst);
     QPointer<SplashWindow> splash = startSplash();
-    ticks(splash, 9);
+    fireTimer(splash, QStringLiteral("Timer"), 9);
 
     auto postKey = [&] {
         QCoreApplication::postEvent(splash,
@@ -330,7 +303,7 @@ void tst_SplashWindow::keyAndTickTogetherShowOneWindow()
     QVERIFY(splash.isNull());
     QCOMPARE(m_finishedCount, 1);
     QCOMPARE(m_ticksAtEnd, keyFirst ? 9 : 10);
-    QCOMPARE(memoriseWindows().size(), 1);
+    QCOMPARE(topLevelWidgetsOf<MemoriseWindow>().size(), 1);
 }
 
 void tst_SplashWindow::programKeepsRunningWhileTheSplashGivesWay()
@@ -345,7 +318,7 @@ void tst_SplashWindow::programKeepsRunningWhileTheSplashGivesWay()
     });
     QVERIFY(!outcome.quit);
     QVERIFY(splash.isNull());
-    QCOMPARE(memoriseWindows().size(), 1);
+    QCOMPARE(topLevelWidgetsOf<MemoriseWindow>().size(), 1);
 
     outcome = runInEventLoop({
         [&] { m_controller->mainWindow()->close(); },

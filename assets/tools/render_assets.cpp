@@ -18,6 +18,8 @@
 // The output depends only on the deck file and the fonts named below; there
 // is no randomness and no time stamp, so a rerun reproduces the same bytes.
 
+#include "card_catalogue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -57,34 +59,10 @@ const char *const kSerifRegular = "/usr/share/fonts/opentype/ebgaramond/EBGaramo
 const char *const kSerifItalic = "/usr/share/fonts/opentype/ebgaramond/EBGaramond12-Italic.otf";
 const char *const kSymbolFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-struct Suit
-{
-    const char *svgName; // as in the deck's element ids
-    const char *word;    // as in the face file names
-    const char *letter;  // as in the thumbnail file names
-};
-
-constexpr Suit kSuits[] = {
-    {"spade", "spades", "S"},
-    {"heart", "hearts", "H"},
-    {"club", "clubs", "C"},
-    {"diamond", "diamonds", "D"},
-};
-
-struct Rank
-{
-    const char *svgName;
-    const char *word;
-    const char *label;
-    bool court; // jack, queen and king files carry a trailing "2"
-};
-
-constexpr Rank kRanks[] = {
-    {"1", "ace", "A", false},    {"2", "2", "2", false},    {"3", "3", "3", false},      {"4", "4", "4", false},
-    {"5", "5", "5", false},      {"6", "6", "6", false},    {"7", "7", "7", false},      {"8", "8", "8", false},
-    {"9", "9", "9", false},      {"10", "10", "10", false}, {"jack", "jack", "J", true}, {"queen", "queen", "Q", true},
-    {"king", "king", "K", true},
-};
+// The deck's name of each suit, in the catalogue's suit order, and of each rank, by rank
+// index: a card's element id is "<suit>_<rank>", e.g. "heart_1" for the ace of hearts.
+const char *const kSvgSuits[] = {"heart", "club", "diamond", "spade"};
+const char *const kSvgRanks[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "jack", "queen", "king"};
 
 [[noreturn]] void fail(const QString &message)
 {
@@ -92,20 +70,17 @@ constexpr Rank kRanks[] = {
     std::exit(1);
 }
 
-QString elementId(const Rank &rank, const Suit &suit)
+QString elementId(CardValue card)
 {
-    return QStringLiteral("%1_%2").arg(QLatin1String(suit.svgName), QLatin1String(rank.svgName));
+    return QStringLiteral("%1_%2").arg(QLatin1String(kSvgSuits[static_cast<int>(CardCatalogue::suitOf(card))]),
+                                       QLatin1String(kSvgRanks[CardCatalogue::rankIndexOf(card)]));
 }
 
-QString faceFileName(const Rank &rank, const Suit &suit)
+// The file names are the program's own: its catalogue names the face it reads for a card,
+// and the thumbnail is named after the card's recall controls.
+QString thumbFileName(CardValue card)
 {
-    return QStringLiteral("%1_of_%2%3.jpg")
-        .arg(QLatin1String(rank.word), QLatin1String(suit.word), rank.court ? QStringLiteral("2") : QString());
-}
-
-QString thumbFileName(const Rank &rank, const Suit &suit)
-{
-    return QStringLiteral("%1_%2.png").arg(QLatin1String(rank.label), QLatin1String(suit.letter));
+    return CardCatalogue::controlSuffix(card) + QStringLiteral(".png");
 }
 
 // "ace_of_hearts.jpg" -> "ace_of_hearts@2x.jpg": the name the program looks for on
@@ -349,9 +324,8 @@ void checkDeck(const Deck &deck)
                      .arg(reference.width())
                      .arg(reference.height()));
     };
-    for (const Suit &suit : kSuits)
-        for (const Rank &rank : kRanks)
-            check(elementId(rank, suit));
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card)
+        check(elementId(card));
     check(QStringLiteral("back"));
     const qreal deckRatio = reference.height() / reference.width();
     const qreal ourRatio = qreal(kFaceSize.height()) / kFaceSize.width();
@@ -363,13 +337,12 @@ void checkDeck(const Deck &deck)
 
 void writeFaces(const Deck &deck, const QDir &dir)
 {
-    for (const Suit &suit : kSuits)
-        for (const Rank &rank : kRanks) {
-            const QString name = faceFileName(rank, suit);
-            save(onWhite(deck.render(elementId(rank, suit), kFaceSize)), dir.filePath(name), "jpg", kJpegQuality);
-            save(onWhite(deck.render(elementId(rank, suit), kFaceSize * kDouble)), dir.filePath(doubleName(name)),
-                 "jpg", kJpegQuality);
-        }
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
+        const QString name = CardCatalogue::pictureFileName(card);
+        save(onWhite(deck.render(elementId(card), kFaceSize)), dir.filePath(name), "jpg", kJpegQuality);
+        save(onWhite(deck.render(elementId(card), kFaceSize * kDouble)), dir.filePath(doubleName(name)), "jpg",
+             kJpegQuality);
+    }
 }
 
 void writeBack(const Deck &deck, const QDir &dir)
@@ -385,14 +358,13 @@ void writeBack(const Deck &deck, const QDir &dir)
 void writeThumbs(const Deck &deck, const QDir &dir)
 {
     const QSize big = kThumbSize * kThumbOversample;
-    for (const Suit &suit : kSuits)
-        for (const Rank &rank : kRanks) {
-            const QImage drawn = deck.render(elementId(rank, suit), big);
-            const QString name = thumbFileName(rank, suit);
-            save(drawn.scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), dir.filePath(name), "png");
-            save(drawn.scaled(kThumbSize * kDouble, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
-                 dir.filePath(doubleName(name)), "png");
-        }
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
+        const QImage drawn = deck.render(elementId(card), big);
+        const QString name = thumbFileName(card);
+        save(drawn.scaled(kThumbSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), dir.filePath(name), "png");
+        save(drawn.scaled(kThumbSize * kDouble, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+             dir.filePath(doubleName(name)), "png");
+    }
 }
 
 // Two aces, the spade in front of the heart, leaning apart. The 32-pixel icon

@@ -12,6 +12,8 @@
 #include "high_scores_window.h"
 #include "layout.h"
 #include "memorise_window.h"
+#include "test_widgets.h"
+#include "window_style.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,10 +57,7 @@ int dev(int twips)
 /// The card pictures as the program shows them at its scale factor.
 QString pictureFile(const QString &single)
 {
-    if (programScale() == 1)
-        return single;
-    return single.left(single.lastIndexOf(QLatin1Char('.'))) + QStringLiteral("@2x")
-           + single.mid(single.lastIndexOf(QLatin1Char('.')));
+    return programScale() == 1 ? single : WindowStyle::doubleDensityPath(single);
 }
 
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 15000)
@@ -163,33 +162,16 @@ QImage grab(const QRect &rect)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-/// The largest difference of one colour channel between two pictures of one size.
-int difference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return 256;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-        for (int x = 0; x < a.width(); ++x) {
-            worst = std::max({worst, std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
-                              std::abs(qBlue(ra[x]) - qBlue(rb[x]))});
-        }
-    }
-    return worst;
-}
-
 /// Waits until the screen shows the expected picture in rect; returns the last difference.
 /// A window may be mapped a moment before it is painted, more so in a slow build.
 int waitForPicture(const QRect &rect, const QImage &expected, int tolerance, int timeoutMs = 10000)
 {
     QElapsedTimer timer;
     timer.start();
-    int worst = difference(grab(rect), expected);
+    int worst = pictureDifference(grab(rect), expected);
     while (worst > tolerance && timer.elapsed() < timeoutMs) {
         QTest::qWait(50);
-        worst = difference(grab(rect), expected);
+        worst = pictureDifference(grab(rect), expected);
     }
     return worst;
 }
@@ -206,7 +188,7 @@ QImage referencePicture(QWidget &reference)
     return windowGone(QString::number(reference.winId())) ? picture : QImage();
 }
 
-void click(const QPoint &point)
+void clickAt(const QPoint &point)
 {
     xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(point.x()),
              QString::number(point.y()), QStringLiteral("click"), QStringLiteral("1")});
@@ -222,12 +204,6 @@ void type(const XWindow &window, const QString &text)
 {
     xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window.id});
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 } // namespace
@@ -314,7 +290,7 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
     while (m_menuBarHeight < 0 && painted.elapsed() < 10000) {
         const QImage shot = grab(main.geometry);
         for (int top = 0; top < 80 * programScale() && m_menuBarHeight < 0; ++top) {
-            if (difference(shot.copy(cardLeft, top + cardTop, m_back.width(), m_back.height()), m_back) <= 2)
+            if (pictureDifference(shot.copy(cardLeft, top + cardTop, m_back.width(), m_back.height()), m_back) <= 2)
                 m_menuBarHeight = top;
         }
         if (m_menuBarHeight < 0)
@@ -335,9 +311,9 @@ QList<CardValue> tst_EndToEnd::dealWholeDeck(const XWindow &main)
         int found = -1;
         while (found < 0 && timer.elapsed() < 5000) {
             const QImage now = grab(cardRect);
-            if (difference(now, previous) > 8) {
+            if (pictureDifference(now, previous) > 8) {
                 for (int card = 0; card < CardCatalogue::DeckSize && found < 0; ++card)
-                    if (difference(now, m_cards[card]) <= 4)
+                    if (pictureDifference(now, m_cards[card]) <= 4)
                         found = card;
                 if (found >= 0)
                     previous = now;
@@ -387,8 +363,8 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
             xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), recall.id});
             xdotool(keys);
         } else {
-            click(at(px(Recall::option(column, row).left) + 7, px(Recall::option(column, row).top) + 13));
-            click(at(px(Recall::CmdCheck.centreX()), px(Recall::CmdCheck.centreY())));
+            clickAt(at(px(Recall::option(column, row).left) + 7, px(Recall::option(column, row).top) + 13));
+            clickAt(at(px(Recall::CmdCheck.centreX()), px(Recall::CmdCheck.centreY())));
         }
         if (position == wrongAt || position == cards.size())
             break;
@@ -398,7 +374,7 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
         } else {
             QElapsedTimer timer;
             timer.start();
-            while (difference(grab(shownCard), before) <= 8 && timer.elapsed() < 5000)
+            while (pictureDifference(grab(shownCard), before) <= 8 && timer.elapsed() < 5000)
                 QTest::qWait(20);
         }
     }
@@ -427,7 +403,7 @@ void tst_EndToEnd::chooseMenuItem(const XWindow &main, int menu, int downs)
     MemoriseWindow layout(deck, m_appDir);
     const QList<QAction *> menus = layout.menuBar()->actions();
     const QRect title = layout.menuBar()->actionGeometry(menus.at(menu));
-    click(main.geometry.topLeft() + title.center());
+    clickAt(main.geometry.topLeft() + title.center());
     QTest::qWait(300);
     for (int i = 0; i < downs; ++i)
         xdotool({QStringLiteral("key"), QStringLiteral("Down")});
@@ -476,7 +452,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     if (QTest::currentTestFailed())
         return;
 
-    const QByteArray saved = fileBytes(scores);
+    const QByteArray saved = readAll(scores);
     QVERIFY2(QRegularExpression(QStringLiteral("^\"Ada\",52,\\d+,\\d+\r\n(\"\",0,0,0\r\n){9}$"))
                  .match(QString::fromUtf8(saved))
                  .hasMatch(),
@@ -484,9 +460,9 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
 
     // "Exit" leads to a fresh memorisation window; its menu shows the high scores.
     const qreal recallScale = recall.geometry.width() / qreal(px(Recall::Client.width));
-    click(recall.geometry.topLeft()
-          + QPoint(qRound(px(Recall::CmdExit.centreX()) * recallScale),
-                   qRound(px(Recall::CmdExit.centreY()) * recallScale)));
+    clickAt(recall.geometry.topLeft()
+            + QPoint(qRound(px(Recall::CmdExit.centreX()) * recallScale),
+                     qRound(px(Recall::CmdExit.centreY()) * recallScale)));
     const XWindow fresh = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
     QVERIFY(!fresh.id.isEmpty());
     chooseMenuItem(fresh, 1, 1);
@@ -543,10 +519,10 @@ void tst_EndToEnd::wrongPickAtSevenLeavesTheTableAlone()
     if (QTest::currentTestFailed())
         return;
     QVERIFY(waitForWindow(m_program.processId(), QStringLiteral("^High Score$"), 500).id.isEmpty());
-    QCOMPARE(fileBytes(scores), table);
+    QCOMPARE(readAll(scores), table);
 
     // Back to a fresh memorisation window, and File > Exit ends the program.
-    click(recall.geometry.topLeft() + QPoint(px(Recall::CmdExit.centreX()), px(Recall::CmdExit.centreY())));
+    clickAt(recall.geometry.topLeft() + QPoint(px(Recall::CmdExit.centreX()), px(Recall::CmdExit.centreY())));
     const XWindow fresh = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
     QVERIFY(!fresh.id.isEmpty());
     chooseMenuItem(fresh, 0, 2);

@@ -23,7 +23,7 @@ source_dir=${2:-$root}
 build_dir=${3:-$root/build-fuzz}
 
 # Clang with its fuzzer and sanitizer runtimes, and what configuring the project needs.
-sh "$root/scripts/need_packages.sh" cmake ninja-build clang libclang-rt-14-dev qt6-base-dev libgl-dev
+bash "$root/scripts/need_packages.sh" build clang
 
 # Ninja for a new build folder; one set up before keeps the generator it has.
 generator=

@@ -34,7 +34,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-bash "$here/../../scripts/need_packages.sh" lintian appstream desktop-file-utils xvfb xauth xdotool
+bash "$here/../../scripts/need_packages.sh" deb_check xserver
 
 # The package as built.
 lintian --fail-on error --info "$deb" | tee "$work/lintian" || fail "lintian reports errors"

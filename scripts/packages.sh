@@ -1,0 +1,23 @@
+# shellcheck shell=bash
+# The Debian 12 packages Zelvara's scripts need, in one place, as named lists. Not run on
+# its own: scripts/need_packages.sh reads it and installs the lists a script names, e.g.
+#   bash scripts/need_packages.sh build gcc xserver
+# shellcheck disable=SC2034 # the lists are read by need_packages.sh through their names
+
+# Configuring and building with Qt 6, and the compilers.
+build=(cmake ninja-build qt6-base-dev libgl-dev)
+gcc=(g++)
+clang=(clang libclang-rt-14-dev)
+# Symbolised stack traces in the sanitizers' reports.
+symbolizer=(llvm-14)
+# A real X server for the end-to-end test, driven through xdotool.
+xserver=(xvfb xauth xdotool)
+# Static checks: the clang tools, cppcheck, and Qt SVG for the stand-alone asset tool so
+# that every source is in a compile database.
+lint=(clang-format clang-tidy cppcheck clang qt6-svg-dev)
+# Building the Debian package, and checking it.
+deb=(dpkg-dev file)
+deb_check=(lintian appstream desktop-file-utils)
+# The benchmarks: the X protocol for the map timer, the display's details, /usr/bin/time
+# for peak memory and callgrind for instruction counts.
+bench=(libxcb1-dev x11-utils time valgrind)

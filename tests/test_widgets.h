@@ -1,0 +1,121 @@
+#ifndef ZELVARA_TEST_WIDGETS_H
+#define ZELVARA_TEST_WIDGETS_H
+
+// Helpers for the tests that drive windows: Qt Widgets and the card catalogue.
+
+#include "card_catalogue.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+
+/// The picture in the RGB32 format, so that pictures of other formats compare by their pixels.
+inline QImage rgb(const QImage &image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+/// The largest difference of one colour channel between two pictures; 256 when their sizes differ.
+inline int pictureDifference(const QImage &first, const QImage &second)
+{
+    if (first.size() != second.size())
+        return 256;
+    const QImage a = rgb(first);
+    const QImage b = rgb(second);
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *ra = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *rb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            worst = std::max({worst, std::abs(qRed(ra[x]) - qRed(rb[x])), std::abs(qGreen(ra[x]) - qGreen(rb[x])),
+                              std::abs(qBlue(ra[x]) - qBlue(rb[x]))});
+        }
+    }
+    return worst;
+}
+
+/// The text of the window's label of that name.
+inline QString text(QWidget *window, const QString &label)
+{
+    return child<QLabel>(window, label)->text();
+}
+
+/// The picture the window's label of that name shows.
+inline QImage shownPicture(QWidget *window, const QString &label)
+{
+    return rgb(child<QLabel>(window, label)->pixmap().toImage());
+}
+
+/// The card's picture file in the application folder of the build.
+inline QImage cardPicture(CardValue card)
+{
+    return rgb(QImage(QStringLiteral(APP_DIR "/") + CardCatalogue::pictureFileName(card)));
+}
+
+/// Copies the 52 card pictures from the application folder of the build into the folder;
+/// false, with a warning naming the file, if one could not be copied.
+inline bool copyCardPictures(const QString &folder)
+{
+    for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
+        const QString name = CardCatalogue::pictureFileName(card);
+        if (!QFile::copy(QStringLiteral(APP_DIR "/") + name, folder + QLatin1Char('/') + name)) {
+            qWarning("cannot copy %s into %s", qPrintable(name), qPrintable(folder));
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Clicks the window's push button of that name.
+inline void click(QWidget *window, const QString &button)
+{
+    QTest::mouseClick(child<QPushButton>(window, button), Qt::LeftButton);
+}
+
+/// The recall window's option for the card.
+inline QRadioButton *optionFor(QWidget *recall, CardValue card)
+{
+    return child<QRadioButton>(recall, QStringLiteral("Option_") + CardCatalogue::controlSuffix(card));
+}
+
+/// Selects a card in the recall window and clicks "Check Card"; a card of -1 selects nothing new.
+inline void pick(QWidget *recall, int card)
+{
+    if (card >= 0)
+        QTest::mouseClick(optionFor(recall, CardValue(card)), Qt::LeftButton, {}, QPoint(4, 8));
+    click(recall, QStringLiteral("Cmd_check"));
+}
+
+/// The top-level widgets of the given kind.
+template<typename T>
+QList<T *> topLevelWidgetsOf()
+{
+    QList<T *> found;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = qobject_cast<T *>(widget))
+            found.append(window);
+    }
+    return found;
+}
+
+/// Deletes every top-level widget a test left. Deleting a window deletes its own dialogs
+/// too: only what is still alive is deleted.
+inline void deleteTopLevelWidgets()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        windows.append(widget);
+    for (const QPointer<QWidget> &widget : windows)
+        delete widget.data();
+}
+
+#endif
