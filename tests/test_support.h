@@ -3,6 +3,7 @@
 
 // Helpers every kind of test may use: Qt Core and the core library only.
 
+#include "card_catalogue.h"
 #include "deck_shuffle.h"
 
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -32,6 +34,16 @@ T *child(QObject *window, const QString &name)
     if (!widget)
         qFatal("no child %s", qPrintable(name));
     return widget;
+}
+
+/// True when the deck holds every card exactly once.
+inline bool isPermutation(DeckArray deck)
+{
+    std::sort(deck.begin(), deck.end());
+    for (int i = 0; i < CardCatalogue::DeckSize; ++i)
+        if (deck[i] != i)
+            return false;
+    return true;
 }
 
 /// Lets the named timer of @p owner time out the given number of times, as it would on its own.

@@ -13,15 +13,6 @@ namespace {
 
 const QString CardsDir = QStringLiteral("/cards");
 
-bool isPermutation(DeckArray deck)
-{
-    std::sort(deck.begin(), deck.end());
-    for (int i = 0; i < CardCatalogue::DeckSize; ++i)
-        if (deck[i] != i)
-            return false;
-    return true;
-}
-
 /// A run whose deck has been dealt whole, the clock having run for the given seconds.
 void dealWholeDeck(DeckModule &deck, int seconds)
 {

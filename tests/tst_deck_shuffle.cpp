@@ -9,16 +9,6 @@
 
 namespace {
 
-bool isPermutation(const DeckArray &deck)
-{
-    DeckArray sorted = deck;
-    std::sort(sorted.begin(), sorted.end());
-    for (int i = 0; i < CardCatalogue::DeckSize; ++i)
-        if (sorted[i] != i)
-            return false;
-    return true;
-}
-
 // Pearson's statistic of how often each card lands at one position, against a flat spread.
 double chiSquareAt(int position, int shuffles, const RandomSource &source)
 {
