@@ -42,43 +42,27 @@ QString sanitisedScoreName(const QString &name)
     return QString::fromUcs4(kept.data(), qsizetype(kept.size()));
 }
 
-int HighScoreTable::index(int row, Column column)
+size_t HighScoreTable::index(int row)
 {
-    if (row < 1 || row > RowCount || column < NameColumn || column > SecondsColumn)
-        qFatal("HighScoreTable: row %d, column %d is outside the table", row, int(column));
-    return CellsPerRow * (row - 1) + column;
-}
-
-qint16 HighScoreTable::number(int row, Column column) const
-{
-    // A cell with no value compares as 0 against a number.
-    const auto *value = std::get_if<qint16>(&m_cells[index(row, column)]);
-    return value ? *value : qint16(0);
-}
-
-const HighScoreCell &HighScoreTable::cell(int row, Column column) const
-{
-    return m_cells[index(row, column)];
+    if (row < 1 || row > RowCount)
+        qFatal("HighScoreTable: row %d is outside the table", row);
+    return size_t(row - 1);
 }
 
 RunScore HighScoreTable::score(int row) const
 {
-    return {number(row, CardsColumn), number(row, MinutesColumn), number(row, SecondsColumn)};
+    const ScoreRecord &r = m_rows[index(row)];
+    return {r.cards, r.minutes, r.seconds};
 }
 
 ScoreRecord HighScoreTable::record(int row) const
 {
-    const auto *name = std::get_if<QString>(&m_cells[index(row, NameColumn)]);
-    const RunScore s = score(row);
-    return {name ? *name : QString(), s.cards, s.minutes, s.seconds};
+    return m_rows[index(row)];
 }
 
 void HighScoreTable::setRow(int row, const ScoreRecord &record)
 {
-    m_cells[index(row, NameColumn)] = record.name;
-    m_cells[index(row, CardsColumn)] = record.cards;
-    m_cells[index(row, MinutesColumn)] = record.minutes;
-    m_cells[index(row, SecondsColumn)] = record.seconds;
+    m_rows[index(row)] = record;
 }
 
 void HighScoreTable::load(const QList<ScoreRecord> &records)
@@ -90,44 +74,16 @@ void HighScoreTable::load(const QList<ScoreRecord> &records)
 
 bool HighScoreTable::enterRun(qint16 cards, qint16 minutes, qint16 seconds, const std::function<QString()> &askName)
 {
-    // The run is compared with row 10 and written over it cell by cell: on each
-    // branch the cells left alone already compare equal to the run's values.
     // This is the ranking rule, so a run qualifies exactly when it ranks above
     // row 10; the entry that stood there is dropped.
-    const RunScore last = score(RowCount);
-    if (cards > last.cards) {
-        m_cells[index(RowCount, CardsColumn)] = cards;
-        m_cells[index(RowCount, MinutesColumn)] = minutes;
-        m_cells[index(RowCount, SecondsColumn)] = seconds;
-    } else if (cards == last.cards && minutes < last.minutes) {
-        m_cells[index(RowCount, MinutesColumn)] = minutes;
-        m_cells[index(RowCount, SecondsColumn)] = seconds;
-    } else if (cards == last.cards && minutes == last.minutes && seconds < last.seconds) {
-        m_cells[index(RowCount, SecondsColumn)] = seconds;
-    } else {
+    if (!ranksAbove({cards, minutes, seconds}, score(RowCount)))
         return false;
-    }
 
     // A cancelled prompt gives an empty name; the entry is recorded all the same.
     const QString typed = askName ? askName() : QString();
-    m_cells[index(RowCount, NameColumn)] = sanitisedScoreName(typed);
+    m_rows[index(RowCount)] = {sanitisedScoreName(typed), cards, minutes, seconds};
     moveLastRowUp();
     return true;
-}
-
-void HighScoreTable::swapRows(int upper, int lower)
-{
-    // Rows move whole. A moved name without a value arrives as an empty text
-    // and a moved number without a value as 0.
-    for (const int row : {upper, lower}) {
-        HighScoreCell &name = m_cells[index(row, NameColumn)];
-        if (!std::holds_alternative<QString>(name))
-            name = QString();
-        for (const Column column : {CardsColumn, MinutesColumn, SecondsColumn})
-            m_cells[index(row, column)] = number(row, column);
-    }
-    for (int c = 0; c < CellsPerRow; ++c)
-        std::swap(m_cells[index(upper, Column(c))], m_cells[index(lower, Column(c))]);
 }
 
 void HighScoreTable::moveLastRowUp()
@@ -139,6 +95,6 @@ void HighScoreTable::moveLastRowUp()
     for (int k = RowCount; k >= 2; --k) {
         if (!ranksAbove(score(k), score(k - 1)))
             break;
-        swapRows(k - 1, k);
+        std::swap(m_rows[index(k - 1)], m_rows[index(k)]);
     }
 }

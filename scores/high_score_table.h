@@ -8,10 +8,6 @@
 
 #include <array>
 #include <functional>
-#include <variant>
-
-/// One cell of the table: no value, a text (names) or a 16-bit signed integer (cards, minutes, seconds).
-using HighScoreCell = std::variant<std::monostate, QString, qint16>;
 
 /// The numbers by which runs and table rows are ranked.
 struct RunScore
@@ -29,24 +25,16 @@ bool ranksAbove(const RunScore &a, const RunScore &b);
 /// separators are dropped.
 QString sanitisedScoreName(const QString &name);
 
-/// The ten best runs, row 1 best, as 40 cells that each may hold no value, a text or a number.
+/// The ten best runs, row 1 best.
 class HighScoreTable
 {
 public:
     static constexpr int RowCount = 10;
-    static constexpr int CellsPerRow = 4;
-    static constexpr int CellCount = RowCount * CellsPerRow;
 
-    /// The four cells of a row, in the order they are stored.
-    enum Column { NameColumn = 0, CardsColumn = 1, MinutesColumn = 2, SecondsColumn = 3 };
-
-    /// The cell of @p column in @p row (1 … 10); every cell has no value until something is stored in it.
-    const HighScoreCell &cell(int row, Column column) const;
-
-    /// The ranking numbers of @p row (1 … 10), a cell with no value counting as 0.
+    /// The ranking numbers of @p row (1 … 10); a row nothing was stored in ranks as 0 cards in 0:00.
     RunScore score(int row) const;
 
-    /// @p row (1 … 10) as it is written to the file: no value gives an empty name or 0.
+    /// @p row (1 … 10) as it is written to the file; a row nothing was stored in is an empty name and zeros.
     ScoreRecord record(int row) const;
 
     /// Stores @p record in @p row (1 … 10) as a text and three numbers.
@@ -62,12 +50,12 @@ public:
     friend bool operator==(const HighScoreTable &, const HighScoreTable &) = default;
 
 private:
-    static int index(int row, Column column);
-    qint16 number(int row, Column column) const;
-    void swapRows(int upper, int lower);
+    static size_t index(int row);
     void moveLastRowUp();
 
-    std::array<HighScoreCell, CellCount> m_cells;
+    // A row nothing was stored in ranks, moves and is written exactly as an empty name with
+    // zeros, so that is what it holds: no reader of the table can tell the two apart.
+    std::array<ScoreRecord, RowCount> m_rows{};
 };
 
 #endif // ZELVARA_HIGH_SCORE_TABLE_H

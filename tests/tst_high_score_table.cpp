@@ -33,17 +33,6 @@ QList<ScoreRecord> wholeTable(const QList<ScoreRecord> &rows)
     return padded(rows, HighScoreTable::RowCount);
 }
 
-// -1 when every cell of the row has no value, 1 when every cell holds one, 0 when mixed.
-int valueState(const HighScoreTable &table, int row)
-{
-    int withValue = 0;
-    for (int c = 0; c < HighScoreTable::CellsPerRow; ++c) {
-        if (!std::holds_alternative<std::monostate>(table.cell(row, HighScoreTable::Column(c))))
-            ++withValue;
-    }
-    return withValue == 0 ? -1 : withValue == HighScoreTable::CellsPerRow ? 1 : 0;
-}
-
 } // namespace
 
 class tst_HighScoreTable : public QObject
@@ -95,7 +84,6 @@ void tst_HighScoreTable::enterRun_data()
     QTest::addColumn<QString>("typedName");
     QTest::addColumn<bool>("qualifies");
     QTest::addColumn<QList<ScoreRecord>>("expected");
-    QTest::addColumn<int>("rowsWithoutValue"); // counted from row 10 upwards
 
     const QList<ScoreRecord> three = {rec("Ada", 52, 2, 10), rec("Ben", 40, 3, 0), rec("Cy", 20, 5, 0)};
     const QList<ScoreRecord> full = fullTable();
@@ -105,39 +93,38 @@ void tst_HighScoreTable::enterRun_data()
         return rows;
     };
 
-    // The run qualifies against the empty row 10, rises past rows 9 … 4, which
-    // had no value and become empty names with zeros, and stops below row 3.
+    // The run qualifies against the empty row 10, rises past the empty rows 9 … 4
+    // and stops below row 3.
     QTest::newRow("three records, run below all three becomes record 4")
-        << three << RunScore{10, 1, 0} << "Kim" << true << wholeTable(three + QList<ScoreRecord>{rec("Kim", 10, 1, 0)})
-        << 0;
-    QTest::newRow("equal to row 10 does not qualify") << full << RunScore{12, 7, 15} << "Kim" << false << full << 0;
+        << three << RunScore{10, 1, 0} << "Kim" << true << wholeTable(three + QList<ScoreRecord>{rec("Kim", 10, 1, 0)});
+    QTest::newRow("equal to row 10 does not qualify") << full << RunScore{12, 7, 15} << "Kim" << false << full;
     QTest::newRow("same cards and minutes as row 10, one second less")
-        << full << RunScore{12, 7, 14} << "Kim" << true << with(full, 10, rec("Kim", 12, 7, 14)) << 0;
+        << full << RunScore{12, 7, 14} << "Kim" << true << with(full, 10, rec("Kim", 12, 7, 14));
     QTest::newRow("same cards as row 10, one minute more, fewer seconds")
-        << full << RunScore{12, 8, 0} << "Kim" << false << full << 0;
+        << full << RunScore{12, 8, 0} << "Kim" << false << full;
     QTest::newRow("above row 1 ends in row 1, old row 10 gone")
-        << full << RunScore{52, 2, 9} << "Kim" << true << with(full, 1, rec("Kim", 52, 2, 9)) << 0;
+        << full << RunScore{52, 2, 9} << "Kim" << true << with(full, 1, rec("Kim", 52, 2, 9));
     QTest::newRow("equal to row 5 and above row 6 ends as row 6")
-        << full << RunScore{40, 4, 4} << "Kim" << true << with(full, 6, rec("Kim", 40, 4, 4)) << 0;
+        << full << RunScore{40, 4, 4} << "Kim" << true << with(full, 6, rec("Kim", 40, 4, 4));
     QTest::newRow("0 cards with an empty table does not qualify")
-        << QList<ScoreRecord>{} << RunScore{0, 0, 0} << "Kim" << false << wholeTable({}) << 10;
+        << QList<ScoreRecord>{} << RunScore{0, 0, 0} << "Kim" << false << wholeTable({});
     QTest::newRow("0 cards in 0:01 with an empty table does not qualify")
-        << QList<ScoreRecord>{} << RunScore{0, 0, 1} << "Kim" << false << wholeTable({}) << 10;
+        << QList<ScoreRecord>{} << RunScore{0, 0, 1} << "Kim" << false << wholeTable({});
     QTest::newRow("1 card with an empty table rises to row 1")
-        << QList<ScoreRecord>{} << RunScore{1, 60, 0} << "Kim" << true << wholeTable({rec("Kim", 1, 60, 0)}) << 0;
-    QTest::newRow("three records, run that does not qualify leaves rows 4-10 without value")
-        << three << RunScore{0, 0, 0} << "Kim" << false << wholeTable(three) << 7;
+        << QList<ScoreRecord>{} << RunScore{1, 60, 0} << "Kim" << true << wholeTable({rec("Kim", 1, 60, 0)});
+    QTest::newRow("three records, run that does not qualify leaves rows 4-10 empty")
+        << three << RunScore{0, 0, 0} << "Kim" << false << wholeTable(three);
     QTest::newRow("cancelled prompt records an empty name")
-        << full << RunScore{45, 5, 4} << QString() << true << with(full, 4, rec("", 45, 5, 4)) << 0;
+        << full << RunScore{45, 5, 4} << QString() << true << with(full, 4, rec("", 45, 5, 4));
     QTest::newRow("quote and control characters in the typed name are cleaned")
         << full << RunScore{13, 0, 0} << "O\"Neil,\tJr\r\n"
-        << true << with(full, 9, rec("O'Neil,Jr", 13, 0, 0)) << 0;
+        << true << with(full, 9, rec("O'Neil,Jr", 13, 0, 0));
     // The pass ends at the first row the entry does not outrank; it does not
     // sort rows that were out of order already (Ada above Ben here).
     QTest::newRow("pass stops at the first row not outranked")
         << QList<ScoreRecord>{rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Cy", 5, 0, 0)} << RunScore{20, 0, 0}
         << "Kim" << true
-        << wholeTable({rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Kim", 20, 0, 0), rec("Cy", 5, 0, 0)}) << 0;
+        << wholeTable({rec("Ada", 10, 0, 0), rec("Ben", 30, 0, 0), rec("Kim", 20, 0, 0), rec("Cy", 5, 0, 0)});
 }
 
 void tst_HighScoreTable::enterRun()
@@ -147,7 +134,6 @@ void tst_HighScoreTable::enterRun()
     QFETCH(QString, typedName);
     QFETCH(bool, qualifies);
     QFETCH(QList<ScoreRecord>, expected);
-    QFETCH(int, rowsWithoutValue);
 
     HighScoreTable table;
     table.load(existing);
@@ -163,8 +149,6 @@ void tst_HighScoreTable::enterRun()
     QCOMPARE(rowsOf(table), expected);
     if (!qualifies)
         QVERIFY(table == before);
-    for (int row = 1; row <= HighScoreTable::RowCount; ++row)
-        QCOMPARE(valueState(table, row), row > HighScoreTable::RowCount - rowsWithoutValue ? -1 : 1);
 }
 
 void tst_HighScoreTable::loadKeepsRowsWithoutRecord_data()
