@@ -29,6 +29,11 @@ done
 for f in ace_of_hearts.jpg king_of_spades2.jpg king_of_spades2@2x.jpg 10_of_clubs.jpg scores.txt ZelvaraHelp.pdf; do
     [ -f "$app/$f" ] || fail "missing beside the program: $f"
 done
+# The program finds its libraries where the system keeps them and nowhere else: an empty
+# entry in a library search path stands for the folder it is started from.
+for program in "$build/bin/zelvara" "$app/zelvara"; do
+    ! readelf -d "$program" | grep -qE 'RPATH|RUNPATH' || fail "$program carries a library search path"
+done
 cmp -s "$app/scores.txt" "$(dirname "$0")/../../assets/scores.txt" || fail "the first scores.txt differs from the shipped one"
 
 desktop="$prefix/share/applications/zelvara.desktop"
