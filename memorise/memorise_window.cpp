@@ -159,5 +159,5 @@ void MemoriseWindow::showClock()
 
 void MemoriseWindow::nameClock()
 {
-    m_clock->setAccessibleName(m_minutes->text() + QLatin1Char(':') + m_seconds->text());
+    m_clock->setAccessibleName(spokenTime(m_minutes, m_seconds));
 }

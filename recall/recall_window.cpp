@@ -47,7 +47,7 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     showPosition();
     m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
     m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
-    m_clock->setAccessibleName(m_minutes->text() + QLatin1Char(':') + m_seconds->text());
+    m_clock->setAccessibleName(spokenTime(m_minutes, m_seconds));
 }
 
 void RecallWindow::buildGrid()

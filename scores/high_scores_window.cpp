@@ -154,6 +154,6 @@ void HighScoresWindow::showName(QLabel *label, const QString &name)
 
 void HighScoresWindow::nameRow(const Row &row, const QString &wholeName)
 {
-    row.group->setAccessibleName(spokenRow(row.place->text(), wholeName, row.cards->text(),
-                                           row.minutes->text() + QLatin1Char(':') + row.seconds->text()));
+    row.group->setAccessibleName(
+        spokenRow(row.place->text(), wholeName, row.cards->text(), spokenTime(row.minutes, row.seconds)));
 }

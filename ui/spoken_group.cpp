@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QRect>
 
 namespace {
@@ -51,4 +52,9 @@ SpokenGroup::SpokenGroup(QWidget *parent, const char *name, const QList<QWidget 
         label->setGeometry(onParent.translated(-area.topLeft()));
         label->show();
     }
+}
+
+QString spokenTime(const QLabel *minutes, const QLabel *seconds)
+{
+    return minutes->text() + QLatin1Char(':') + seconds->text();
 }
