@@ -32,8 +32,9 @@ SplashWindow::SplashWindow(QWidget *parent)
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showPicture(picture, loadDesignPicture(QStringLiteral(":/zelvara/splash.bmp")),
                 QStringLiteral(":/zelvara/splash@2x.png"));
-    picture->setAccessibleName(QStringLiteral("Zelvara: Memorise a deck of cards"));
-    picture->setAccessibleDescription(QStringLiteral("A royal flush of hearts on green felt"));
+    // Shown and named for screen readers once the window is on screen (setVisible).
+    picture->hide();
+    m_picture = picture;
     connect(picture, &ClickableLabel::clicked, this, &SplashWindow::giveWay);
 
     m_timer = new QTimer(this);
@@ -43,6 +44,20 @@ SplashWindow::SplashWindow(QWidget *parent)
 
     m_splashTicks = 0;
     m_timer->start();
+}
+
+void SplashWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // The window has been mapped now. Showing the picture and naming it are the first things
+    // that start Qt's accessibility bridge, which connects to the session bus (and may first
+    // have to launch one): done here, that no longer holds the splash back. The picture
+    // still comes with the window's first paint.
+    if (visible && m_picture->isHidden()) {
+        m_picture->setAccessibleName(QStringLiteral("Zelvara: Memorise a deck of cards"));
+        m_picture->setAccessibleDescription(QStringLiteral("A royal flush of hearts on green felt"));
+        m_picture->show();
+    }
 }
 
 void SplashWindow::onTick()

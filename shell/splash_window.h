@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTimer;
 
 /// ZelvaraSplash: the start-up picture. It gives way after ten one-second ticks, at a key
@@ -13,6 +14,8 @@ class SplashWindow : public QWidget
 
 public:
     explicit SplashWindow(QWidget *parent = nullptr);
+
+    void setVisible(bool visible) override;
 
     /// Ticks counted since the window was loaded (0 … 10).
     qint16 splashTicks() const { return m_splashTicks; }
@@ -31,6 +34,7 @@ private Q_SLOTS:
 private:
     void giveWay();
 
+    QLabel *m_picture = nullptr;
     QTimer *m_timer = nullptr;
     qint16 m_splashTicks = 0;
     bool m_gone = false;

@@ -219,7 +219,9 @@ void tst_Accessibility::highScoreRowsReadAsOneTextEach()
 
 void tst_Accessibility::picturesHaveNames()
 {
+    // The splash shows and names its picture once the window is on screen.
     SplashWindow splash;
+    splash.show();
     QVERIFY(!spokenName(child<QLabel>(&splash, QStringLiteral("Splash_Image"))).isEmpty());
     AboutBox about;
     QVERIFY(!spokenName(child<QLabel>(&about, QStringLiteral("picIcon"))).isEmpty());
