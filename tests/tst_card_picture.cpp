@@ -85,7 +85,7 @@ void tst_CardPicture::damagedPictureIsAnError_data()
     QTest::newRow("end marker kept, data cut out") << "hole"
                                                    << "Corrupt JPEG data";
     QTest::newRow("missing") << "missing"
-                             << "not found";
+                             << "file not found";
 }
 
 void tst_CardPicture::damagedPictureIsAnError()

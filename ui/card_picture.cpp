@@ -3,6 +3,8 @@
 #include "checked.h"
 #include "window_style.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,25 +27,50 @@ void noteDecodeWarning(QtMsgType type, const QMessageLogContext &context, const 
         previousHandler(type, context, message);
 }
 
-// A JPEG file ends with its end-of-image marker, FF D9; one cut short does not.
-bool endsWithJpegEnd(const QString &path)
+bool isJpeg(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 2 || !file.seek(file.size() - 2))
-        return false;
-    return file.read(2) == QByteArray("\xFF\xD9", 2);
+    return bytes.startsWith(QByteArray("\xFF\xD8\xFF", 3));
+}
+
+// A JPEG file ends with its end-of-image marker, FF D9; one cut short does not.
+bool endsWithJpegEnd(const QByteArray &bytes)
+{
+    return bytes.endsWith(QByteArray("\xFF\xD9", 2));
 }
 
 } // namespace
 
 QImage readWholePicture(const QString &path, QString *problem)
 {
+    // The file is read once, whole (a card picture is tens of kilobytes), and checked and
+    // decoded from memory.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *problem = file.exists() ? file.errorString() : QStringLiteral("file not found");
+        return {};
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *problem = file.errorString();
+        return {};
+    }
+    file.close();
+
     // The JPEG decoder draws what it could not decode grey and only warns: a damaged
     // picture would be shown as if it were the card.
-    QImageReader reader(path);
-    if (reader.format() == "jpeg" && !endsWithJpegEnd(path)) {
+    const bool jpeg = isJpeg(bytes);
+    if (jpeg && !endsWithJpegEnd(bytes)) {
         *problem = QStringLiteral("the file is cut short");
         return {};
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A JPEG goes straight to its decoder: with the format named and detection off, no other
+    // image format plugin is loaded and asked first.
+    if (jpeg) {
+        reader.setFormat("jpeg");
+        reader.setAutoDetectImageFormat(false);
     }
     QStringList warnings;
     decodeWarnings = &warnings;
