@@ -4,6 +4,7 @@
 #include "card_picture.h"
 #include "checked.h"
 #include "deck_module.h"
+#include "design_picture.h"
 #include "memorisation_clock.h"
 #include "report_box.h"
 #include "score_file.h"
@@ -64,7 +65,7 @@ void RecallWindow::buildGrid()
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
             thumbnail->setGeometry(twipsRect(Layout::Recall::thumbnail(column, row)));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            showPicture(thumbnail, QPixmap(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
+            showPicture(thumbnail, loadDesignPicture(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
                         QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
             thumbnail->setAccessibleName(name);
             thumbnail->installEventFilter(this);

@@ -2,6 +2,7 @@
 
 #include "about_texts.h"
 #include "clickable_label.h"
+#include "design_picture.h"
 #include "window_style.h"
 
 #include <QDesktopServices>
@@ -58,7 +59,7 @@ AboutBox::AboutBox(QWidget *parent)
     setWindowTitle(QStringLiteral("About Zelvara"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(QIcon(QStringLiteral(":/zelvara/icon.png")));
+    setWindowIcon(designIcon());
     const ScreenFit fit(this, 5736, 3564);
     setFixedSize(px(5736), px(3564));
 
@@ -67,7 +68,7 @@ AboutBox::AboutBox(QWidget *parent)
     icon->setObjectName(QStringLiteral("picIcon"));
     icon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     icon->setLineWidth(2);
-    showPicture(icon, QIcon(QStringLiteral(":/zelvara/icon.png")).pixmap(QSize(32, 32), 1.0),
+    showPicture(icon, loadDesignPicture(QStringLiteral(":/zelvara/icon_32.png")),
                 QStringLiteral(":/zelvara/icon_32@2x.png"));
     icon->setGeometry(twipsRect(240, 240, 432, 432));
     icon->setFocusPolicy(Qt::TabFocus);

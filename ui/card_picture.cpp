@@ -1,6 +1,7 @@
 #include "card_picture.h"
 
 #include "checked.h"
+#include "design_picture.h"
 #include "window_style.h"
 
 #include <QBuffer>
@@ -106,7 +107,7 @@ QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    WindowStyle::showPicture(label, QPixmap(QStringLiteral(":/zelvara/card_back.png")),
+    WindowStyle::showPicture(label, loadDesignPicture(QStringLiteral(":/zelvara/card_back.png")),
                              QStringLiteral(":/zelvara/card_back@2x.png"));
     label->setAccessibleName(QStringLiteral("Card back"));
     return label;

@@ -3,6 +3,7 @@
 #include "checked.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
@@ -19,4 +20,14 @@ QPixmap loadDesignPicture(const QString &resourcePath)
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture %1: %2.").arg(resourcePath, reader.errorString()));
     return QPixmap::fromImage(std::move(image));
+}
+
+QIcon designIcon()
+{
+    // Every size is converted for the window system whenever a window is made; the desktop
+    // draws its larger icons from the installed icon theme.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(loadDesignPicture(QStringLiteral(":/zelvara/icon_%1.png").arg(size)));
+    return icon;
 }

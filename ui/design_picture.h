@@ -1,6 +1,7 @@
 #ifndef ZELVARA_DESIGN_PICTURE_H
 #define ZELVARA_DESIGN_PICTURE_H
 
+class QIcon;
 class QPixmap;
 class QString;
 
@@ -9,5 +10,9 @@ class QString;
 /// cache: it lives as long as the widgets that show it. A picture that cannot be read stops
 /// the program with an error that names it.
 QPixmap loadDesignPicture(const QString &resourcePath);
+
+/// The program's icon for its windows, at the sizes a desktop shows a window's icon
+/// (16 to 128 pixels), each read as loadDesignPicture reads.
+QIcon designIcon();
 
 #endif

@@ -1,5 +1,7 @@
 #include "window_style.h"
 
+#include "design_picture.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
@@ -305,7 +307,7 @@ void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)
     if (clientSize.isValid())
         window->setFixedSize(clientSize);
     if (withIcon)
-        window->setWindowIcon(QIcon(QStringLiteral(":/zelvara/icon.png")));
+        window->setWindowIcon(designIcon());
 }
 
 void centreOnScreen(QWidget *window)
