@@ -12,7 +12,12 @@ using namespace WindowStyle;
 
 namespace {
 constexpr qint16 TicksShown = 10;
+
+QString splashPicture()
+{
+    return QStringLiteral(":/zelvara/splash.bmp");
 }
+} // namespace
 
 SplashWindow::SplashWindow(QWidget *parent)
     : QWidget(parent)
@@ -30,8 +35,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     picture->setObjectName(QStringLiteral("Splash_Image"));
     picture->setGeometry(0, 0, px(Layout::Splash::Client.width), px(6396));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    showPicture(picture, loadDesignPicture(QStringLiteral(":/zelvara/splash.bmp")),
-                QStringLiteral(":/zelvara/splash@2x.png"));
+    showPicture(picture, loadDesignPicture(splashPicture()), QStringLiteral(":/zelvara/splash@2x.png"));
     // Shown and named for screen readers once the window is on screen (setVisible).
     picture->hide();
     m_picture = picture;
@@ -44,6 +48,12 @@ SplashWindow::SplashWindow(QWidget *parent)
 
     m_splashTicks = 0;
     m_timer->start();
+}
+
+SplashWindow::~SplashWindow()
+{
+    // The picture is shown once, at start-up: its bytes need not stay in memory for the run.
+    releaseDesignPicture(splashPicture());
 }
 
 void SplashWindow::setVisible(bool visible)

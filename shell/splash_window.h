@@ -14,6 +14,7 @@ class SplashWindow : public QWidget
 
 public:
     explicit SplashWindow(QWidget *parent = nullptr);
+    ~SplashWindow() override;
 
     void setVisible(bool visible) override;
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     // First: it needs a process in which no picture has been read yet.
     void splashLoadsNoImagePlugin();
     void design();
+    void pictureReadsWholeAfterTheSplashHasGone();
     void givesWayOnTheTenthTick();
     void timerDrivesTheTicks();
     void characterKeyOrClickGivesWayAtOnce_data();
@@ -138,6 +139,24 @@ void tst_SplashWindow::design()
 
     // Nothing of a run exists before the splash gives way.
     QVERIFY(!m_controller->mainWindow());
+}
+
+void tst_SplashWindow::pictureReadsWholeAfterTheSplashHasGone()
+{
+    // A splash that has gone gives back the memory its picture's bytes took: whatever reads
+    // the picture next still reads every byte of it.
+    const auto bytes = [] {
+        QFile file(QStringLiteral(":/zelvara/splash.bmp"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    QVERIFY(before.size() > 1000000);
+    for (int shown = 0; shown < 2; ++shown) {
+        auto *splash = new SplashWindow;
+        QCOMPARE(picture(splash)->pixmap().height(), 533);
+        delete splash;
+        QCOMPARE(bytes(), before);
+    }
 }
 
 void tst_SplashWindow::givesWayOnTheTenthTick()

@@ -7,8 +7,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QResource>
 
 #include <utility>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 QPixmap loadDesignPicture(const QString &resourcePath)
 {
@@ -20,6 +26,28 @@ QPixmap loadDesignPicture(const QString &resourcePath)
     if (image.isNull())
         fatalError(QStringLiteral("Cannot load the picture %1: %2.").arg(resourcePath, reader.errorString()));
     return QPixmap::fromImage(std::move(image));
+}
+
+void releaseDesignPicture(const QString &resourcePath)
+{
+#if defined(Q_OS_LINUX)
+    // The picture's bytes are part of the executable's read-only data, mapped from its file:
+    // once touched they stay resident for the life of the process. Dropping the whole pages
+    // inside them is safe whoever reads them next, as the kernel refills dropped pages from
+    // the file.
+    const QResource resource(resourcePath);
+    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return;
+    const uchar *data = resource.data();
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto begin = quintptr(data);
+    const quintptr first = (begin + page - 1) & ~(page - 1);
+    const quintptr end = (begin + quintptr(resource.size())) & ~(page - 1);
+    if (end > first)
+        madvise(const_cast<uchar *>(data) + (first - begin), end - first, MADV_DONTNEED);
+#else
+    Q_UNUSED(resourcePath);
+#endif
 }
 
 QIcon designIcon()

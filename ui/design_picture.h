@@ -11,6 +11,11 @@ class QString;
 /// the program with an error that names it.
 QPixmap loadDesignPicture(const QString &resourcePath);
 
+/// Gives back to the system the memory that a compiled-in picture's bytes take once read,
+/// for a picture that is not about to be shown again (on Linux; elsewhere nothing is done).
+/// Reading it again later reads it from the program's file as the first time.
+void releaseDesignPicture(const QString &resourcePath);
+
 /// The program's icon for its windows, at the sizes a desktop shows a window's icon
 /// (16 to 128 pixels), each read as loadDesignPicture reads.
 QIcon designIcon();
