@@ -407,7 +407,8 @@ the recall window's size $(mb "$RSS_BR").
 |---|---|---|---|
 $(step_rows)
 
-$(if [ -f bench/changes.md ]; then cat bench/changes.md; echo; fi)
+$(if [ -f bench/changes.md ]; then cat bench/changes.md; fi)
+
 How each figure is taken:
 
 - **Deal**: \`bench_windows\`, $(value deal.runs "$W") deals in fresh memorisation windows of 52 deals each, a
