@@ -16,15 +16,24 @@
 #include <unistd.h>
 #endif
 
-QPixmap loadDesignPicture(const QString &resourcePath)
+QImage readPictureByName(const QString &path, QString *problem)
 {
-    // With the format named and detection off, Qt's built-in reader for it is used at once;
-    // otherwise every image format plugin would be loaded and asked first.
-    QImageReader reader(resourcePath, QFileInfo(resourcePath).suffix().toLatin1());
+    // With the format named and detection off, the reader for it is used at once; otherwise
+    // every image format plugin would be loaded and asked first.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     QImage image = reader.read();
+    if (image.isNull() && problem)
+        *problem = reader.errorString();
+    return image;
+}
+
+QPixmap loadDesignPicture(const QString &resourcePath)
+{
+    QString problem;
+    QImage image = readPictureByName(resourcePath, &problem);
     if (image.isNull())
-        fatalError(QStringLiteral("Cannot load the picture %1: %2.").arg(resourcePath, reader.errorString()));
+        fatalError(QStringLiteral("Cannot load the picture %1: %2.").arg(resourcePath, problem));
     return QPixmap::fromImage(std::move(image));
 }
 

@@ -2,8 +2,14 @@
 #define ZELVARA_DESIGN_PICTURE_H
 
 class QIcon;
+class QImage;
 class QPixmap;
 class QString;
+
+/// Reads a picture file (or a compiled-in picture) by the format its name ends in, and by no
+/// other: no image format plugin is loaded or asked for another format. A picture that cannot
+/// be read gives a null image, and @p problem, when given, says why.
+QImage readPictureByName(const QString &path, QString *problem = nullptr);
 
 /// Reads a picture compiled into the program (":/zelvara/…") by the format its name ends in.
 /// No image format plugin is loaded or asked, and the picture is not kept in Qt's pixmap

@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -274,7 +273,7 @@ QPixmap pictureForScreen(const QPixmap &picture, const QString &doublePath, qrea
     QImage source;
     // Beyond one device pixel to a picture pixel, the double-density picture has the detail.
     if (density > 1.0 && !doublePath.isEmpty() && QFile::exists(doublePath))
-        source = QImageReader(doublePath).read();
+        source = readPictureByName(doublePath);
     if (source.isNull())
         source = picture.toImage();
     if (source.size() != device)
