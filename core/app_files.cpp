@@ -32,11 +32,24 @@ ScoresFile scoresFile(const QString &appDir, const QString &userDataDir)
     return {appFilePath(userDataDir, QLatin1String(ScoresFileName)), beside};
 }
 
+QString userDataFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    // A relative XDG_DATA_HOME would be taken from the working folder, and the
+    // user's table would seem lost whenever the program started from another
+    // one. The base directory rules say to ignore it.
+    const QString xdgDataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdgDataHome.isEmpty() && QDir::isRelativePath(xdgDataHome))
+        return QDir::homePath() + QStringLiteral("/.local/share/") + QCoreApplication::applicationName();
+#endif
+    // The application name "zelvara", with no organisation, makes this ~/.local/share/zelvara.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 ScoresFile scoresFile(const QString &appDir)
 {
 #ifdef ZELVARA_PER_USER_SCORES
-    // The application name "zelvara", with no organisation, makes this ~/.local/share/zelvara.
-    return scoresFile(appDir, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    return scoresFile(appDir, userDataFolder());
 #else
     return scoresFile(appDir, QString());
 #endif

@@ -28,6 +28,10 @@ struct ScoresFile
 /// userDataDir, which starts from the copy beside the program.
 ScoresFile scoresFile(const QString &appDir, const QString &userDataDir);
 
+/// This program's own folder in the user's data folder: $XDG_DATA_HOME/zelvara, or ~/.local/share/zelvara when
+/// XDG_DATA_HOME is unset, empty or relative (the base directory rules make a relative one invalid).
+QString userDataFolder();
+
 /// The table of this program: in the user's data folder (~/.local/share/zelvara) when it
 /// was built for a system-wide install, beside the program otherwise. Every reader and
 /// writer of the scores gets its paths here.

@@ -14,6 +14,8 @@ private Q_SLOTS:
     void whichFileIsReadAndWhichIsSaved_data();
     void whichFileIsReadAndWhichIsSaved();
     void thisBuildsTable();
+    void userDataFolder_data();
+    void userDataFolder();
 };
 
 void tst_ScoresLocation::whichFileIsReadAndWhichIsSaved_data()
@@ -84,6 +86,37 @@ void tst_ScoresLocation::thisBuildsTable()
     QCOMPARE(QDir::fromNativeSeparators(scores.path), appDir + QStringLiteral("/scores.txt"));
     QVERIFY(scores.fallback.isEmpty());
 #endif
+}
+
+void tst_ScoresLocation::userDataFolder_data()
+{
+    QTest::addColumn<QByteArray>("xdgDataHome"); // empty: unset
+    QTest::addColumn<QString>("folder");         // below the home folder, or absolute
+
+    QTest::newRow("unset") << QByteArray() << "~/.local/share/zelvara";
+    QTest::newRow("absolute") << QByteArray("/srv/data") << "/srv/data/zelvara";
+    // The base directory rules make a relative path invalid: ignored, whatever the working folder.
+    QTest::newRow("relative") << QByteArray("data") << "~/.local/share/zelvara";
+    QTest::newRow("relative with a dot") << QByteArray("./share") << "~/.local/share/zelvara";
+}
+
+void tst_ScoresLocation::userDataFolder()
+{
+    QFETCH(QByteArray, xdgDataHome);
+    QFETCH(QString, folder);
+
+    QCoreApplication::setApplicationName(QStringLiteral("zelvara"));
+    if (xdgDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", xdgDataHome);
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+    const QString found = QDir::fromNativeSeparators(::userDataFolder());
+    QVERIFY(QDir::setCurrent(before));
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(found, folder.startsWith(u'~') ? QDir::homePath() + folder.mid(1) : folder);
 }
 
 QTEST_GUILESS_MAIN(tst_ScoresLocation)
