@@ -18,11 +18,14 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <memory>
 #include <utility>
 
 using namespace WindowStyle;
@@ -239,18 +242,30 @@ void RecallWindow::RecordHighScore()
     // program respect; this window supplies the prompt and says what went wrong, if anything.
     ScoreRecordingDialogs dialogs;
     dialogs.askName = [this] {
-        return QInputDialog::getText(this, QStringLiteral("High Score"), QStringLiteral("Please enter your name."));
+        // The prompt takes no more than a stored name keeps.
+        QInputDialog prompt(this);
+        prompt.setWindowTitle(QStringLiteral("High Score"));
+        prompt.setInputMode(QInputDialog::TextInput);
+        prompt.setLabelText(QStringLiteral("Please enter your name."));
+        if (auto *field = prompt.findChild<QLineEdit *>())
+            field->setMaxLength(MaxScoreNameLength);
+        return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
-    dialogs.reportBackup = [this](const QString &text) {
-        // Shown once per run of the program: the copy is replaced at every save while the
-        // file stays as it is, and showing it each time would only repeat it. Every time
-        // goes to stderr.
-        static bool said = false;
-        if (std::exchange(said, true))
-            writeReportLine(text);
-        else
-            reportNotice(this, text);
+    // Each backup is a file of its own, named every time.
+    dialogs.reportBackup = [this](const QString &text) { reportNotice(this, text); };
+    // While another copy saves, the window keeps painting and says why it waits.
+    std::unique_ptr<QProgressDialog> waiting;
+    dialogs.reportWaiting = [this, &waiting](const QString &text) {
+        if (text.isEmpty()) {
+            waiting.reset();
+            return;
+        }
+        waiting = std::make_unique<QProgressDialog>(text, QString(), 0, 0, this);
+        waiting->setWindowTitle(QStringLiteral("High Score"));
+        waiting->setWindowModality(Qt::WindowModal);
+        waiting->setMinimumDuration(0);
+        waiting->show();
     };
     const RunScore run{m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds};
     m_table = enterRunInScoreFile(m_scores.path, run, dialogs, ScoreLockWaitMs, m_scores.fallback).table;

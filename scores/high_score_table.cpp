@@ -29,10 +29,14 @@ QString sanitisedScoreName(const QString &name)
     // and category Cc are dropped: QChar::isPrint would also drop format
     // characters and, tested per UTF-16 unit, both halves of every character
     // outside the BMP. toUcs4() turns lone surrogates into
-    // U+FFFD, so the result always encodes cleanly.
+    // U+FFFD, so the result always encodes cleanly. A name is cut to a length
+    // whose line the reader always reads back, however many bytes each
+    // character takes.
     std::u32string kept;
     kept.reserve(name.size());
     for (const uint codePoint : name.toUcs4()) {
+        if (kept.size() == size_t(MaxScoreNameLength))
+            break;
         if (codePoint == U'"')
             kept.push_back(U'\'');
         else if (QChar::category(char32_t(codePoint)) != QChar::Other_Control && codePoint != 0x2028

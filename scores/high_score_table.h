@@ -21,8 +21,11 @@ struct RunScore
 /// seconds.
 bool ranksAbove(const RunScore &a, const RunScore &b);
 
+/// The most characters a stored name keeps: the name prompt takes no more, and a line of the file always holds it.
+inline constexpr int MaxScoreNameLength = 1000;
+
 /// The name as it is stored: double quotes become apostrophes; control characters and line and paragraph
-/// separators are dropped.
+/// separators are dropped; what is left is cut to MaxScoreNameLength characters.
 QString sanitisedScoreName(const QString &name);
 
 /// The ten best runs, row 1 best.

@@ -2,6 +2,7 @@
 
 #include "app_files.h"
 #include "memorisation_clock.h"
+#include "report_box.h"
 #include "score_file.h"
 #include "spoken_group.h"
 #include "window_style.h"
@@ -9,9 +10,11 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 using namespace WindowStyle;
 
@@ -126,8 +129,11 @@ void HighScoresWindow::buildControls()
 void HighScoresWindow::fillRows(const QString &scoresPath)
 {
     // Rows are filled in file order; rows the file has no good record for keep their design
-    // texts. A missing or damaged file never stops the window.
+    // texts. A missing or damaged file never stops the window; one that cannot be read at
+    // all is said, or its empty rows would pass for an empty table.
     const ScoreFileContents contents = loadScoreFile(scoresPath);
+    if (!contents.error.isEmpty())
+        m_readError = contents.error + QStringLiteral("\nThe high scores cannot be shown.");
     const qsizetype shown = std::min<qsizetype>(contents.records.size(), RowCount);
     for (qsizetype i = 0; i < shown; ++i) {
         const ScoreRecord &record = contents.records.at(i);
@@ -139,6 +145,14 @@ void HighScoresWindow::fillRows(const QString &scoresPath)
         r.seconds->setText(TwoDigit(record.seconds));
         nameRow(r, name);
     }
+}
+
+void HighScoresWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Said over the window once it is on screen, after the event that showed it.
+    if (!m_readError.isEmpty())
+        QTimer::singleShot(0, this, [this] { reportFailure(this, std::exchange(m_readError, QString())); });
 }
 
 void HighScoresWindow::showName(QLabel *label, const QString &name)

@@ -16,6 +16,9 @@ class HighScoresWindow : public QWidget
 public:
     explicit HighScoresWindow(const QString &appDir, QWidget *parent = nullptr);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     /// The labels of one table row that the window writes, and the row as a screen reader hears it.
     struct Row
@@ -34,6 +37,8 @@ private:
     static void nameRow(const Row &row, const QString &wholeName);
 
     std::array<Row, 10> m_rows{};
+    /// Why the file could not be read, said once the window shows; empty when it could.
+    QString m_readError;
 };
 
 #endif

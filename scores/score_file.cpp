@@ -5,18 +5,20 @@
 #include "high_score_table.h"
 
 // Qt
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
-#include <QStringEncoder>
 
 // Std
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <functional>
 #include <utility>
 
 // Platform
@@ -184,12 +186,53 @@ bool readBounded(QIODevice *device, qint64 limit, QByteArray *bytes)
     return true;
 }
 
-// The bytes of a file as UTF-8 or Windows-1252 lines, and which of the two.
+// How the lines of a file are to be decoded.
+enum class LineEncoding {
+    Utf8,        // no mark, and all of the file is UTF-8
+    Windows1252, // no mark, and some of it is not UTF-8
+    MarkedUtf8,  // a UTF-8 mark: a line that is not UTF-8 is not a line of the file's own
+    MarkedUtf16, // a UTF-16 mark: turned into UTF-8 here, a line that was not UTF-16 left invalid
+};
+
+// The bytes of a file as UTF-8 or Windows-1252 lines, and how to decode them.
 struct ScoreBytes
 {
     QByteArray lines;
-    bool utf8 = true;
+    LineEncoding encoding = LineEncoding::Utf8;
 };
+
+// UTF-16 as UTF-8. A lone surrogate or a last odd byte becomes the byte 0xFF,
+// which is never UTF-8: the line that holds it is then skipped as not UTF-16
+// instead of being read with a replacement character, and a save keeps it in a
+// backup.
+QByteArray utf16AsUtf8(QByteArrayView from, QStringConverter::Encoding encoding)
+{
+    // ConvertInitialBom keeps a second mark as a character: the first is already dropped.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    const bool odd = from.size() % 2 != 0;
+    const QString text = decoder.decode(odd ? from.chopped(1) : from);
+    QByteArray bytes;
+    if (QStringView(text).isValidUtf16()) {
+        bytes = text.toUtf8();
+    } else {
+        bytes.reserve(text.size() * 3);
+        const QStringView all(text);
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            const QChar c = all[i];
+            if (c.isHighSurrogate() && i + 1 < all.size() && all[i + 1].isLowSurrogate()) {
+                bytes += all.sliced(i, 2).toUtf8();
+                ++i;
+            } else if (c.isSurrogate()) {
+                bytes += '\xFF';
+            } else {
+                bytes += QStringView(&c, 1).toUtf8();
+            }
+        }
+    }
+    if (odd)
+        bytes += '\xFF';
+    return bytes;
+}
 
 // A byte-order mark chooses UTF-8 or UTF-16 (which is turned into UTF-8 here);
 // without one the bytes are UTF-8 if they all are, else Windows-1252, as a
@@ -199,30 +242,47 @@ struct ScoreBytes
 // not a line of the file.
 ScoreBytes scoreBytes(QByteArray bytes, bool cut)
 {
-    const auto utf16 = [](QByteArrayView from, QStringConverter::Encoding encoding) {
-        // ConvertInitialBom keeps a second mark as a character: the first is already dropped.
-        QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-        return QString(decoder.decode(from)).toUtf8();
-    };
     ScoreBytes result;
-    bool marked = true;
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
         result.lines = bytes.sliced(3);
-    else if (bytes.startsWith("\xFF\xFE"))
-        result.lines = utf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
-    else if (bytes.startsWith("\xFE\xFF"))
-        result.lines = utf16(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
-    else {
+        result.encoding = LineEncoding::MarkedUtf8;
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        result.lines = utf16AsUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16LE);
+        result.encoding = LineEncoding::MarkedUtf16;
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        result.lines = utf16AsUtf8(QByteArrayView(bytes).sliced(2), QStringConverter::Utf16BE);
+        result.encoding = LineEncoding::MarkedUtf16;
+    } else {
         result.lines = std::move(bytes);
-        marked = false;
     }
     if (cut) {
         // CR and LF bytes are line ends in both encodings and inside no other character.
         const qsizetype lastEnd = std::max(result.lines.lastIndexOf('\n'), result.lines.lastIndexOf('\r'));
         result.lines.truncate(lastEnd + 1);
     }
-    result.utf8 = marked || QByteArrayView(result.lines).isValidUtf8();
+    if (result.encoding == LineEncoding::Utf8 && !QByteArrayView(result.lines).isValidUtf8())
+        result.encoding = LineEncoding::Windows1252;
     return result;
+}
+
+// The text of a line with bytes past ASCII, or why it has none in the file's encoding.
+QString decodeLine(QByteArrayView line, LineEncoding encoding, QString *problem)
+{
+    switch (encoding) {
+    case LineEncoding::Windows1252:
+        return decodeCp1252(line);
+    case LineEncoding::MarkedUtf8:
+    case LineEncoding::MarkedUtf16:
+        if (!line.isValidUtf8()) {
+            *problem = encoding == LineEncoding::MarkedUtf8 ? QStringLiteral("the line is not valid UTF-8")
+                                                            : QStringLiteral("the line is not valid UTF-16");
+            return {};
+        }
+        break;
+    case LineEncoding::Utf8:
+        break;
+    }
+    return QString::fromUtf8(line);
 }
 
 bool isBlankByte(char c)
@@ -320,14 +380,15 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         }
     };
 
-    // Reading stops at the tenth good record; the lines after it are never
-    // looked at. A line ends with CR LF, LF or CR alone; a last line may have
-    // none. Lines are found in the bytes, and only those that may hold a
-    // record are decoded: a file of millions of blank lines costs one pass.
+    // Records are read up to the tenth good one; the lines after it are only
+    // counted, since a save would not write them back. A line ends with CR LF,
+    // LF or CR alone; a last line may have none. Lines are found in the bytes,
+    // and only those that may hold a record are decoded: a file of millions of
+    // blank lines costs one pass.
     const QByteArrayView all(file.lines);
     const qsizetype size = all.size();
     qsizetype pos = 0;
-    while (contents.records.size() < HighScoreTable::RowCount && pos < size) {
+    while (pos < size) {
         ++lineNumber;
         qsizetype end = pos;
         bool blank = true;
@@ -344,16 +405,22 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         if (pos < size && all[pos] == '\n')
             ++pos;
 
+        if (blank)
+            continue;
+        if (contents.records.size() >= HighScoreTable::RowCount) {
+            ++contents.linesPastTable;
+            continue;
+        }
         if (line.size() > MaxScoreLineBytes) {
             skipLine(QStringLiteral("the line is longer than %1 bytes").arg(MaxScoreLineBytes));
             continue;
         }
-        if (blank)
-            continue;
+        // ASCII reads the same in every encoding, and Latin-1 decodes fastest.
+        QString problem;
+        QString text = ascii ? QString::fromLatin1(line) : decodeLine(line, file.encoding, &problem);
         ScoreRecord record;
-        // ASCII reads the same in both encodings, and Latin-1 decodes fastest.
-        QString text = ascii ? QString::fromLatin1(line) : file.utf8 ? QString::fromUtf8(line) : decodeCp1252(line);
-        const QString problem = readRecord(std::move(text), &record);
+        if (problem.isEmpty())
+            problem = readRecord(std::move(text), &record);
         if (problem.isEmpty())
             contents.records.append(record);
         else
@@ -366,10 +433,9 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         qWarning().noquote() << warning;
         contents.warnings.append(warning);
     }
-    if (overLimit && contents.records.size() < HighScoreTable::RowCount) {
-        // Past the limit there may be records that were never read.
+    if (overLimit) {
+        // Past the limit there may be records, or lines a save would drop unseen.
         contents.cutShort = true;
-        ++contents.skippedLines;
         const QString warning = QStringLiteral("%1: longer than %2 bytes; the rest was not read")
                                     .arg(sourceName, QString::number(MaxScoreFileBytes));
         qWarning().noquote() << warning;
@@ -381,9 +447,18 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
 bool isRegularOrMissing(const QString &path)
 {
     // QFileInfo follows links: a link to a regular file is a file, a link to
-    // nothing is missing, and a pipe, socket, device or folder is neither.
+    // nothing is missing, and a pipe, socket, device or folder is neither. A
+    // link that loops leads nowhere either, but it is there: saving would
+    // replace it with a file.
     const QFileInfo info(path);
-    return !info.exists() || info.isFile();
+    if (info.exists())
+        return info.isFile();
+#ifdef Q_OS_UNIX
+    struct stat status = {};
+    if (info.isSymLink() && ::stat(QFile::encodeName(path).constData(), &status) != 0 && errno == ELOOP)
+        return false;
+#endif
+    return true;
 }
 
 ScoreFileContents loadScoreFile(const QString &path)
@@ -392,7 +467,7 @@ ScoreFileContents loadScoreFile(const QString &path)
     // creates the file. A file that is there but cannot be read is reported
     // and gives no records too; the caller must then not save over it, or the
     // records it holds would be lost.
-    if (!QFileInfo::exists(path))
+    if (!QFileInfo::exists(path) && isRegularOrMissing(path))
         return {};
     const QString where = QDir::toNativeSeparators(path);
     QFile file;
@@ -410,9 +485,10 @@ namespace {
 
 QByteArray scoreFileBytes(const HighScoreTable &table)
 {
-    // Exactly ten records, row 1 first, each ended by CR LF on every platform.
-    // Names are sanitised again here so that no row of the table, wherever it
-    // came from, can produce a line the reader cannot read back.
+    // Exactly ten records, row 1 first, each ended by CR LF, in UTF-8 on every
+    // platform. Names are put in their stored form again here so that no row of
+    // the table, wherever it came from, can give a line the reader cannot read
+    // back as it was written.
     QString text;
     for (int row = 1; row <= HighScoreTable::RowCount; ++row) {
         const ScoreRecord r = table.record(row);
@@ -421,8 +497,7 @@ QByteArray scoreFileBytes(const HighScoreTable &table)
             text += u',' + QString::number(number);
         text += QLatin1String("\r\n");
     }
-    QStringEncoder encoder(QStringConverter::System);
-    return encoder.encode(text);
+    return text.toUtf8();
 }
 
 bool writeAll(QIODevice *device, QByteArrayView bytes, QString *reason)
@@ -435,6 +510,108 @@ bool writeAll(QIODevice *device, QByteArrayView bytes, QString *reason)
                           : QStringLiteral("only %1 of %2 bytes could be written (is the disk full?)")
                                 .arg(QString::number(written), QString::number(bytes.size()));
     return false;
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// The temporary files of a save are "<path>.saving-" and six letters or digits:
+// a name no person gives a file, so that what a save cut short leaves can be
+// told from everything else beside the file.
+const QLatin1String SavingInfix(".saving-");
+constexpr int SavingSuffixLength = 6;
+
+// A new, empty file beside path that no other file had, open for unbuffered
+// writing; on POSIX created with the permissions of the file at path, if any.
+bool openTemporary(QFile *file, const QString &path, QString *reason)
+{
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = path + SavingInfix;
+        for (int i = 0; i < SavingSuffixLength; ++i)
+            name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
+        file->setFileName(name);
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return true;
+        if (!QFileInfo::exists(name))
+            break;
+    }
+    *reason = QStringLiteral("cannot create a new file beside it: %1").arg(file->errorString());
+    return false;
+}
+
+// Gives the new file the permissions of the one it replaces, so that a save
+// never narrows or widens who may read the table.
+bool keepPermissions(QFile *file, const QString &path, QString *reason)
+{
+#ifdef Q_OS_UNIX
+    struct stat old = {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0)
+        return true; // a first save: the new file has the usual permissions
+    if (::fchmod(file->handle(), old.st_mode & 07777) == 0)
+        return true;
+    *reason = QStringLiteral("cannot give it the permissions of the old file: %1").arg(qt_error_string(errno));
+    return false;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(path);
+    Q_UNUSED(reason);
+    return true;
+#endif
+}
+
+// Puts from in to's place in one step, replacing to; on Windows written
+// through to the disk before it returns.
+bool replaceFile(const QString &from, const QString &to, QString *reason)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    *reason = QStringLiteral("cannot put the new file in its place: %1").arg(qt_error_string(int(GetLastError())));
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *reason = QStringLiteral("cannot put the new file in its place: %1").arg(qt_error_string(errno));
+#endif
+    return false;
+}
+
+// Writes bytes to a new temporary file beside path, flushed to the disk, and
+// hands it to place, which puts it where it belongs. Whatever fails, the
+// temporary file is gone afterwards and nothing else was touched.
+bool writeBeside(const QString &path, QByteArrayView bytes, const std::function<bool(const QString &)> &place,
+                 bool keepMode, QString *reason)
+{
+    QFile file;
+    if (!openTemporary(&file, path, reason))
+        return false;
+    const QString temporary = file.fileName();
+    bool written = writeAll(&file, bytes, reason) && (!keepMode || keepPermissions(&file, path, reason))
+                   && syncToDisk(&file, reason);
+    file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        *reason = file.errorString();
+        written = false;
+    }
+    if (written && place(temporary))
+        return true;
+    QFile::remove(temporary);
+    return false;
+}
+
+// The path a chain of links at path ends in (path itself when it is no link),
+// whether or not anything is there.
+QString linkTarget(const QString &path)
+{
+    QString at = path;
+    // As many links as the system itself follows; a loop is refused before a save.
+    for (int depth = 0; depth < 40 && QFileInfo(at).isSymLink(); ++depth)
+        at = QFileInfo(at).symLinkTarget();
+    return at;
 }
 
 } // namespace
@@ -452,14 +629,68 @@ bool writeAndSync(QFileDevice *file, const QByteArray &bytes, QString *reason)
     return writeAll(file, bytes, reason) && syncToDisk(file, reason);
 }
 
+bool syncFolder(const QString &dir, QString *reason)
+{
+    // A rename or a new file is an entry of its folder; until the folder itself
+    // is flushed, a power cut may bring back the folder as it was before,
+    // however well the file's own bytes were flushed. Windows writes the entry
+    // through with the move itself.
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::fsync(fd) == 0) {
+        ::close(fd);
+        return true;
+    }
+    *reason = QStringLiteral("cannot flush the folder %1 to the disk: %2")
+                  .arg(QDir::toNativeSeparators(dir), qt_error_string(errno));
+    if (fd >= 0)
+        ::close(fd);
+    return false;
+#else
+    Q_UNUSED(dir);
+    Q_UNUSED(reason);
+    return true;
+#endif
+}
+
+bool makeFolders(const QString &dir, QString *error)
+{
+    const QString target = QDir::cleanPath(QDir(dir).absolutePath());
+    QStringList missing;
+    for (QString at = target; !QFileInfo::exists(at); at = folderOf(at)) {
+        missing.prepend(at);
+        if (folderOf(at) == at)
+            break;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        QString reason;
+#ifdef Q_OS_UNIX
+        const bool made = ::mkdir(QFile::encodeName(folder).constData(), 0777) == 0 || errno == EEXIST;
+        if (!made)
+            reason = qt_error_string(errno);
+#else
+        const bool made = QDir().mkdir(folder) || QFileInfo(folder).isDir();
+#endif
+        // Each new folder is an entry of the one above it, which must reach the
+        // disk too, or a power cut could take the folder and all it holds.
+        if (!made || !syncFolder(folderOf(folder), &reason)) {
+            if (error)
+                *error = QStringLiteral("Cannot create the folder %1%2")
+                             .arg(QDir::toNativeSeparators(folder), reason.isEmpty() ? QString() : ": " + reason);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool saveScoreFile(const QString &path, const HighScoreTable &table, QString *error)
 {
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit. Its commit does not notice a failed buffered write
-    // nor sync the file, so it is opened unbuffered, every write and the sync
-    // are checked here, and any failure cancels it: the old file stays as it
-    // was and the temporary file is removed. No QIODevice::Text: the line ends
-    // are CR LF everywhere, written as bytes.
+    // The new file is written beside the old one, flushed, given the old one's
+    // permissions and renamed over it in one step, and then the folder is
+    // flushed, so that the rename survives a power cut. Every write and the
+    // syncs are checked; any failure removes the new file and leaves the old
+    // one as it was. No QIODevice::Text: the line ends are CR LF everywhere,
+    // written as bytes.
     const auto fail = [&](const QString &reason) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason);
@@ -468,57 +699,72 @@ bool saveScoreFile(const QString &path, const HighScoreTable &table, QString *er
     // A pipe or a device in the file's place (or a link to one) is never replaced.
     if (!isRegularOrMissing(path))
         return fail(QStringLiteral("it is not a regular file"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+    // A link is kept: the file it leads to is the one replaced, as a link to a
+    // table kept elsewhere means.
+    const QString target = linkTarget(path);
     QString reason;
-    if (!writeAndSync(&file, scoreFileBytes(table), &reason)) {
-        file.cancelWriting();
+    const auto place = [&](const QString &temporary) { return replaceFile(temporary, target, &reason); };
+    if (!writeBeside(target, scoreFileBytes(table), place, true, &reason) || !syncFolder(folderOf(target), &reason))
         return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
     return true;
 }
 
-bool copyScoreFile(const QString &path, const QString &copyPath, QString *error)
+QString backUpScoreFile(const QString &path, QString *error)
 {
     const auto fail = [&](const QString &reason) {
         if (error)
-            *error = QStringLiteral("Cannot copy %1 to %2: %3")
-                         .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(copyPath), reason);
-        return false;
+            *error = QStringLiteral("Cannot keep a copy of %1: %2").arg(QDir::toNativeSeparators(path), reason);
+        return QString();
     };
     QFile source;
     QString reason;
     if (!openRegularFile(&source, path, &reason))
         return fail(reason);
-    if (!isRegularOrMissing(copyPath))
-        return fail(QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(copyPath)));
-    QSaveFile copy(copyPath);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(copy.errorString());
-    // The whole file is copied, however long: it is what could not be read.
-    constexpr qint64 PieceBytes = qint64(1024) * 1024;
-    QByteArray piece(PieceBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = source.read(piece.data(), PieceBytes);
-        if (got < 0) {
-            copy.cancelWriting();
-            return fail(source.errorString());
+    // The whole file is copied, however long: it holds what could not be read.
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return fail(source.errorString());
+
+    // A copy never replaces another: each holds lines some save did not keep.
+    // QFile::rename refuses to replace a file, so the name is only taken if it
+    // is still free at the moment of the rename.
+    const QString stem =
+        path + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copyPath;
+    const auto place = [&](const QString &temporary) {
+        for (int n = 1; n <= 1000; ++n) {
+            copyPath = stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".bak");
+            if (QFileInfo::exists(copyPath) || QFileInfo(copyPath).isSymLink())
+                continue;
+            QFile temp(temporary);
+            if (temp.rename(copyPath))
+                return true;
+            if (!QFileInfo::exists(copyPath)) {
+                reason = temp.errorString();
+                return false;
+            }
         }
-        if (got == 0)
-            break;
-        if (!writeAll(&copy, QByteArrayView(piece.constData(), got), &reason)) {
-            copy.cancelWriting();
-            return fail(reason);
-        }
-    }
-    if (!syncToDisk(&copy, &reason)) {
-        copy.cancelWriting();
+        reason = QStringLiteral("every name for the copy is taken");
+        return false;
+    };
+    if (!writeBeside(path, bytes, place, false, &reason) || !syncFolder(folderOf(path), &reason))
         return fail(reason);
+    return copyPath;
+}
+
+void removeSaveLeftovers(const QString &path)
+{
+    // Only this program's own temporary naming is matched: a copy of the
+    // program killed between writing its new file and renaming it leaves one.
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + SavingInfix;
+    const QDir dir = target.absoluteDir();
+    const QStringList names = dir.entryList({prefix + QString(SavingSuffixLength, u'?')},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        const QStringView suffix = QStringView(name).sliced(prefix.size());
+        if (std::all_of(suffix.begin(), suffix.end(),
+                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))
+            QFile::remove(dir.filePath(name));
     }
-    if (!copy.commit())
-        return fail(copy.errorString());
-    return true;
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QObject>
 #include <QTimer>
@@ -19,6 +20,7 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons;
         QString parentName;
+        int maxLength = 0; ///< of an input's text field
     };
 
     /// name is typed at a name prompt; cancelPrompt cancels it instead.
@@ -44,6 +46,8 @@ private:
         if (auto *input = qobject_cast<QInputDialog *>(modal)) {
             s.kind = QStringLiteral("input");
             s.text = input->labelText() + QLatin1Char('|') + input->textValue();
+            if (auto *field = input->findChild<QLineEdit *>())
+                s.maxLength = field->maxLength();
             seen.append(s);
             if (m_cancel) {
                 input->reject();

@@ -1,9 +1,11 @@
 #include "app_controller.h"
 #include "high_scores_window.h"
+#include "modal_answerer.h"
 #include "test_widgets.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -55,6 +57,7 @@ private Q_SLOTS:
     void rowsFromFile();
     void showingAgainOnlyBringsItForward();
     void longNameEndsInAnEllipsis();
+    void unreadableFileIsSaid();
 };
 
 void tst_HighScoresWindow::cleanup()
@@ -184,6 +187,30 @@ void tst_HighScoresWindow::longNameEndsInAnEllipsis()
     auto *shortName = window.findChild<QLabel *>(QStringLiteral("lbl_Name2"));
     QCOMPARE(shortName->text(), QStringLiteral("Ada"));
     QVERIFY(shortName->toolTip().isEmpty());
+}
+
+void tst_HighScoresWindow::unreadableFileIsSaid()
+{
+    // A table that cannot be read is not shown as an empty one: the window says why, over
+    // itself, once it is on screen. A folder in the file's place fails for root too.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scores.txt")));
+    ModalAnswerer answerer;
+    HighScoresWindow window(dir.path());
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(answerer.seen.isEmpty());
+    window.show();
+    QTRY_COMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Critical);
+    QCOMPARE(answerer.seen[0].parentName, QStringLiteral("ZelvaraHighScores"));
+    QVERIFY2(answerer.seen[0].text.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("scores.txt")))),
+             qPrintable(answerer.seen[0].text));
+    QCOMPARE(shownRows(&window), shownTable({}));
+    // Said once: showing the window again does not repeat it.
+    window.hide();
+    window.show();
+    QTest::qWait(50);
+    QCOMPARE(answerer.seen.size(), 1);
 }
 
 QTEST_MAIN(tst_HighScoresWindow)

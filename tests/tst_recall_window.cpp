@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,7 +73,7 @@ private Q_SLOTS:
     void missingScoresFileIsCreatedByTheFirstGoodRun();
     void unwritableScoresFileIsReported_data();
     void unwritableScoresFileIsReported();
-    void unreadableLinesAreKeptInACopy();
+    void linesLeftOutAreKeptInACopy();
     void wholeRunThroughTheWindows();
     void exitMidRunRecordsNothing();
     void typedCardIsSelected_data();
@@ -248,6 +249,8 @@ void tst_RecallWindow::wrongPickAtPosition()
         QCOMPARE(answerer.seen[0].title, QStringLiteral("High Score"));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("Please enter your name.|"));
         QCOMPARE(answerer.seen[0].parentName, QStringLiteral("ZelvaraCheckCards"));
+        // No longer than a line of the file always holds.
+        QCOMPARE(answerer.seen[0].maxLength, MaxScoreNameLength);
     }
     const ModalAnswerer::Seen &result = answerer.seen.constLast();
     QCOMPARE(result.kind, QStringLiteral("message"));
@@ -348,24 +351,29 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
     pick(window.get(), m_deck.DeckOrder[0]);
     pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
 
-    // The error names the file, and the run still ends with its result.
-    QCOMPARE(answerer.seen.size(), 3);
-    QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
-    QCOMPARE(answerer.seen[1].kind, QStringLiteral("message"));
-    QCOMPARE(answerer.seen[1].icon, QMessageBox::Critical);
-    QVERIFY2(answerer.seen[1].text.contains(QDir::toNativeSeparators(m_scores)), qPrintable(answerer.seen[1].text));
-    QCOMPARE(answerer.seen[2].text, QStringLiteral("You have memorized 1 cards correctly."));
+    // The error names the file, and the run still ends with its result. A file that cannot
+    // be read is said at once, without asking for a name that could not be saved.
+    const int error = folderInItsPlace ? 0 : 1;
+    QCOMPARE(answerer.seen.size(), error + 2);
+    if (!folderInItsPlace)
+        QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
+    QCOMPARE(answerer.seen[error].kind, QStringLiteral("message"));
+    QCOMPARE(answerer.seen[error].icon, QMessageBox::Critical);
+    QVERIFY2(answerer.seen[error].text.contains(QDir::toNativeSeparators(m_scores)),
+             qPrintable(answerer.seen[error].text));
+    QCOMPARE(answerer.seen[error + 1].text, QStringLiteral("You have memorized 1 cards correctly."));
     QCOMPARE(QFileInfo(m_scores).isDir(), folderInItsPlace);
+    QCOMPARE(QFileInfo(m_scores).isSymLink(), !folderInItsPlace);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
 }
 
-void tst_RecallWindow::unreadableLinesAreKeptInACopy()
+void tst_RecallWindow::linesLeftOutAreKeptInACopy()
 {
-    // A save over a file with lines that could not be read first keeps the file as it was in
-    // scores.txt.bak and says so in a box of its own after the save, once per run of the
-    // program; the result message keeps its text.
+    // A save over a file with lines it does not keep first keeps the file as it was in a
+    // backup of its own and says so in a box of its own after the save, naming it, every
+    // time; the result message keeps its text.
     const QByteArray damaged = "\"Old\",9,1,0\r\nnot a record\r\n";
-    const QString backup = m_scores + QStringLiteral(".bak");
+    QStringList named;
     for (int run = 1; run <= 2; ++run) {
         writeFile(m_scores, damaged);
         ModalAnswerer answerer(QStringLiteral("Kim"));
@@ -373,20 +381,23 @@ void tst_RecallWindow::unreadableLinesAreKeptInACopy()
         pick(window.get(), m_deck.DeckOrder[0]);
         pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
 
-        QCOMPARE(answerer.seen.size(), run == 1 ? 3 : 2);
+        QCOMPARE(answerer.seen.size(), 3);
         QCOMPARE(answerer.seen.first().kind, QStringLiteral("input"));
         QCOMPARE(answerer.seen.last().text, QStringLiteral("You have memorized 1 cards correctly."));
-        if (run == 1) {
-            const ModalAnswerer::Seen &notice = answerer.seen[1];
-            QCOMPARE(notice.icon, QMessageBox::Information);
-            QVERIFY2(notice.text.startsWith(
-                         QStringLiteral("1 line of %1 could not be read").arg(QDir::toNativeSeparators(m_scores))),
-                     qPrintable(notice.text));
-            QVERIFY2(notice.text.contains(QDir::toNativeSeparators(backup)), qPrintable(notice.text));
-        }
-        QCOMPARE(readAll(backup), damaged);
+        const ModalAnswerer::Seen &notice = answerer.seen[1];
+        QCOMPARE(notice.icon, QMessageBox::Information);
+        QVERIFY2(notice.text.startsWith(
+                     QStringLiteral("In %1, 1 line could not be read").arg(QDir::toNativeSeparators(m_scores))),
+                 qPrintable(notice.text));
+        const QRegularExpressionMatch backup =
+            QRegularExpression(QStringLiteral("kept in (.*\\.bak)\\.$")).match(notice.text);
+        QVERIFY2(backup.hasMatch(), qPrintable(notice.text));
+        QVERIFY(!named.contains(backup.captured(1)));
+        named << backup.captured(1);
+        QCOMPARE(readAll(QDir::fromNativeSeparators(backup.captured(1))), damaged);
         QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"Kim\",1,0,30\r\n") + emptyRecords(8));
     }
+    QCOMPARE(readAll(QDir::fromNativeSeparators(named[0])), damaged);
 }
 
 void tst_RecallWindow::wholeRunThroughTheWindows()

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,11 +22,13 @@
 
 namespace {
 
-// The expected records and file bytes below are written for Qt's System
-// encoding on Unix, which is UTF-8.
-bool systemIsUtf8()
+// The bytes of UTF-16 LE text with its byte-order mark; the code units may be lone surrogates.
+QByteArray utf16le(std::initializer_list<char16_t> units)
 {
-    return QStringDecoder(QStringConverter::System).decode(QByteArrayView("\xc3\xab")) == QStringLiteral("ë");
+    QByteArray bytes("\xFF\xFE");
+    for (const char16_t unit : units)
+        bytes += QByteArray(reinterpret_cast<const char *>(&unit), 2);
+    return bytes;
 }
 
 void expectSkippedLines(const QList<int> &lines)
@@ -48,8 +49,10 @@ private Q_SLOTS:
     void readFixture();
     void loadMissingOrUnreadable_data();
     void loadMissingOrUnreadable();
-    void stopsAfterTenGoodRecords_data();
-    void stopsAfterTenGoodRecords();
+    void readsTenRecordsAndCountsTheRest_data();
+    void readsTenRecordsAndCountsTheRest();
+    void linesThatDoNotDecode_data();
+    void linesThatDoNotDecode();
     void overlongLine_data();
     void overlongLine();
     void writeBytes_data();
@@ -58,6 +61,8 @@ private Q_SLOTS:
     void saveAfterRun();
     void saveFailure_data();
     void saveFailure();
+    void backupsNeverReplaceEachOther();
+    void leftoversOfASaveAreRemoved();
     void shortWriteKeepsTheOldFile();
     void failedWriteOrSync_data();
     void failedWriteOrSync();
@@ -168,36 +173,43 @@ void tst_ScoreFile::loadMissingOrUnreadable()
         QVERIFY2(contents.error.contains(QDir::toNativeSeparators(path)), qPrintable(contents.error));
 }
 
-void tst_ScoreFile::stopsAfterTenGoodRecords_data()
+void tst_ScoreFile::readsTenRecordsAndCountsTheRest_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("records");
     QTest::addColumn<qint64>("skipped");
+    QTest::addColumn<qint64>("pastTable");
     QTest::addColumn<int>("warnings");
     QTest::addColumn<bool>("cutShort");
 
     const QByteArray good = "\"P\",1,2,3\r\n";
     const QByteArray bad = "\"P\",x,2,3\r\n";
     const int million = 1000000;
-    QTest::newRow("a million good lines") << good.repeated(million) << 10 << qint64(0) << 0 << false;
+    // Lines after the tenth record are counted, not read: a save would not write them back.
+    QTest::newRow("a million good lines")
+        << good.repeated(million) << 10 << qint64(0) << qint64(million - 10) << 0 << false;
     QTest::newRow("five bad lines, then a million good ones")
-        << bad.repeated(5) + good.repeated(million) << 10 << qint64(5) << 5 << false;
+        << bad.repeated(5) + good.repeated(million) << 10 << qint64(5) << qint64(million - 10) << 5 << false;
+    QTest::newRow("ten records, a record and a note, blank lines")
+        << good.repeated(10) + "\r\n\"Eleventh\",30,0,1\r\n \t\r\nkept for later\r\n\r\n"
+        << 10 << qint64(0) << qint64(2) << 0 << false;
     // stderr gets twenty lines and a count rather than a million lines.
-    QTest::newRow("a million bad lines") << bad.repeated(million) << 0 << qint64(million) << 21 << false;
-    // Reading stops at the limit, at the last line end before it; what lies past it counts as
-    // one more line that could not be read, unless ten records came before it.
+    QTest::newRow("a million bad lines") << bad.repeated(million) << 0 << qint64(million) << qint64(0) << 21 << false;
+    // Reading stops at the limit, at the last line end before it; the rest is not read.
     const int pastLimit = int(MaxScoreFileBytes / bad.size()) + 1000;
     QTest::newRow("good lines past the limit")
-        << bad.repeated(pastLimit) + good.repeated(3) << 0 << MaxScoreFileBytes / bad.size() + 1 << 22 << true;
+        << bad.repeated(pastLimit) + good.repeated(3) << 0 << MaxScoreFileBytes / bad.size() << qint64(0) << 22 << true;
     QTest::newRow("ten records, then blank lines past the limit")
-        << good.repeated(10) + QByteArray("\r\n").repeated(MaxScoreFileBytes) << 10 << qint64(0) << 0 << false;
+        << good.repeated(10) + QByteArray("\r\n").repeated(MaxScoreFileBytes) << 10 << qint64(0) << qint64(0) << 1
+        << true;
 }
 
-void tst_ScoreFile::stopsAfterTenGoodRecords()
+void tst_ScoreFile::readsTenRecordsAndCountsTheRest()
 {
     QFETCH(QByteArray, content);
     QFETCH(int, records);
     QFETCH(qint64, skipped);
+    QFETCH(qint64, pastTable);
     QFETCH(int, warnings);
     QFETCH(bool, cutShort);
 
@@ -210,9 +222,55 @@ void tst_ScoreFile::stopsAfterTenGoodRecords()
     const ScoreFileContents contents = readScoreRecords(&buffer);
     QCOMPARE(contents.records.size(), records);
     QCOMPARE(contents.skippedLines, skipped);
+    QCOMPARE(contents.linesPastTable, pastTable);
     QCOMPARE(contents.warnings.size(), warnings);
     QCOMPARE(contents.cutShort, cutShort);
+    QCOMPARE(contents.dropsLines(), skipped > 0 || pastTable > 0 || cutShort);
     QCOMPARE(buffer.pos(), qMin(qint64(content.size()), MaxScoreFileBytes + 1));
+}
+
+void tst_ScoreFile::linesThatDoNotDecode_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<ScoreRecord>>("records");
+    QTest::addColumn<QString>("problem"); // of line 1; empty when every line is read
+
+    const QByteArray ada = "\"Ada\",52,2,10\r\n";
+    // A mark says what the whole file is: a line that is not that is skipped, never read
+    // with replacement characters.
+    QTest::newRow("UTF-8 mark, then a Windows-1252 name")
+        << QByteArray("\xEF\xBB\xBF\"Jos\xE9\",9,1,1\r\n") + ada << QList<ScoreRecord>{rec("Ada", 52, 2, 10)}
+        << "the line is not valid UTF-8";
+    QTest::newRow("UTF-16 mark, then a lone surrogate")
+        << utf16le({u'"', u'J', 0xD800, u'"', u',', u'9', u',', u'1', u',', u'1', u'\r', u'\n', u'A', u',', u'5', u',',
+                    u'1', u',', u'1'})
+        << QList<ScoreRecord>{rec("A", 5, 1, 1)} << "the line is not valid UTF-16";
+    QTest::newRow("UTF-16 mark, a last odd byte") << utf16le({u'A', u',', u'5', u',', u'1', u',', u'1'}) + "1"
+                                                  << QList<ScoreRecord>{} << "the line is not valid UTF-16";
+    QTest::newRow("UTF-16 mark, a character outside the BMP")
+        << utf16le({0xD83D, 0xDE00, u',', u'5', u',', u'1', u',', u'1'})
+        << QList<ScoreRecord>{rec("\xF0\x9F\x98\x80", 5, 1, 1)} << "";
+    // Without a mark, a file that is not all UTF-8 is Windows-1252, where every byte means a character.
+    QTest::newRow("no mark, Windows-1252") << QByteArray("\"Jos\xE9\",9,1,1\r\n") + ada
+                                           << QList<ScoreRecord>{rec("José", 9, 1, 1), rec("Ada", 52, 2, 10)} << "";
+}
+
+void tst_ScoreFile::linesThatDoNotDecode()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<ScoreRecord>, records);
+    QFETCH(QString, problem);
+
+    if (!problem.isEmpty())
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("scores file line 1: %1; record skipped").arg(problem)));
+    QBuffer buffer(&content);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const ScoreFileContents contents = readScoreRecords(&buffer);
+    QCOMPARE(contents.records, records);
+    QCOMPARE(contents.skippedLines, problem.isEmpty() ? 0 : 1);
+    for (const ScoreRecord &r : contents.records)
+        QVERIFY2(!r.name.contains(QChar::ReplacementCharacter), qPrintable(r.name));
 }
 
 void tst_ScoreFile::overlongLine_data()
@@ -267,10 +325,13 @@ void tst_ScoreFile::writeBytes_data()
     // Such a name can only come from an unquoted name in a hand-edited file.
     QTest::newRow("stored double quote written as apostrophe")
         << QList<ScoreRecord>{rec("O\"Neil", 1, 2, 3)} << QByteArray("\"O'Neil\",1,2,3\r\n") + emptyRecords(9);
-    if (systemIsUtf8()) {
-        QTest::newRow("name in the system encoding")
-            << QList<ScoreRecord>{rec("Zoë", 3, 0, 9)} << QByteArray("\"Zo\xc3\xab\",3,0,9\r\n") + emptyRecords(9);
-    }
+    // UTF-8 on every system, whatever its own code page.
+    QTest::newRow("name in UTF-8") << QList<ScoreRecord>{rec("Zoë", 3, 0, 9)}
+                                   << QByteArray("\"Zo\xc3\xab\",3,0,9\r\n") + emptyRecords(9);
+    // Any line the program writes, it reads back: names are cut to what a line always holds.
+    QTest::newRow("name cut to its longest")
+        << QList<ScoreRecord>{{QString(MaxScoreNameLength + 5, u'\u20AC'), 3, 0, 9}}
+        << "\"" + QString(MaxScoreNameLength, u'\u20AC').toUtf8() + "\",3,0,9\r\n" + emptyRecords(9);
 }
 
 void tst_ScoreFile::writeBytes()
@@ -311,8 +372,12 @@ void tst_ScoreFile::saveAfterRun()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("scores.txt"));
-    if (!initialFile.isEmpty())
+    // The new file keeps the old one's permissions, however unusual.
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    if (!initialFile.isEmpty()) {
         QVERIFY(QFile::copy(fixture(initialFile), path));
+        QVERIFY(QFile::setPermissions(path, mode));
+    }
 
     const ScoreFileContents before = loadScoreFile(path);
     QCOMPARE(before.error, QString());
@@ -330,6 +395,8 @@ void tst_ScoreFile::saveAfterRun()
     QCOMPARE(loadScoreFile(path).records, rows);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{QStringLiteral("scores.txt")});
+    if (!initialFile.isEmpty())
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser), mode);
 }
 
 void tst_ScoreFile::saveFailure_data()
@@ -375,6 +442,54 @@ void tst_ScoreFile::saveFailure()
         QVERIFY(QDir(dir.filePath(blocker)).isEmpty());
     else
         QCOMPARE(readAll(dir.filePath(blocker)), blockerContent);
+}
+
+void tst_ScoreFile::backupsNeverReplaceEachOther()
+{
+    // Two copies within one second, beside a copy the user made: three files, each whole.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("scores.txt"));
+    const QByteArray mine = "my own copy";
+    writeFile(path + QStringLiteral(".bak"), mine);
+    writeFile(path, "\"Ada\",52,2,10\r\nfirst note\r\n");
+    QString error;
+    const QString first = backUpScoreFile(path, &error);
+    QVERIFY2(!first.isEmpty(), qPrintable(error));
+    writeFile(path, "\"Ada\",52,2,10\r\nsecond note\r\n");
+    const QString second = backUpScoreFile(path, &error);
+    QVERIFY2(!second.isEmpty(), qPrintable(error));
+
+    QVERIFY(first != second);
+    const QRegularExpression named(QStringLiteral("^scores\\.txt\\.\\d{8}-\\d{6}(-\\d+)?\\.bak$"));
+    QVERIFY2(named.match(QFileInfo(first).fileName()).hasMatch(), qPrintable(first));
+    QVERIFY2(named.match(QFileInfo(second).fileName()).hasMatch(), qPrintable(second));
+    QCOMPARE(readAll(first), QByteArray("\"Ada\",52,2,10\r\nfirst note\r\n"));
+    QCOMPARE(readAll(second), QByteArray("\"Ada\",52,2,10\r\nsecond note\r\n"));
+    QCOMPARE(readAll(path + QStringLiteral(".bak")), mine);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).size(), 4);
+}
+
+void tst_ScoreFile::leftoversOfASaveAreRemoved()
+{
+    // A save killed between writing its new file and renaming it leaves the new file under
+    // the save's own temporary name; nothing else beside the table is touched.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("scores.txt"));
+    const QStringList kept =
+        {"scores.txt",           "scores.txt.backup",         "scores.txt.bak",         "scores.txt.lock",
+         "scores.txt.saving-ab", "scores.txt.saving-abcdefg", "other.txt.saving-a1B2c3"};
+    for (const QString &name : kept)
+        writeFile(dir.filePath(name), "\"Ada\",52,2,10\r\n");
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scores.txt.saving-folder")));
+    writeFile(dir.filePath(QStringLiteral("scores.txt.saving-a1B2c3")), "\"Ada\",52,2,10\r\n");
+    writeFile(dir.filePath(QStringLiteral("scores.txt.saving-ZZZ999")), "\"Ada\",5");
+
+    removeSaveLeftovers(path);
+    QStringList expected = kept + QStringList{QStringLiteral("scores.txt.saving-folder")};
+    expected.sort();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name), expected);
 }
 
 void tst_ScoreFile::shortWriteKeepsTheOldFile()

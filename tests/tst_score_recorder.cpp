@@ -5,11 +5,13 @@
 #include "test_support.h"
 
 // Qt
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +99,9 @@ private Q_SLOTS:
     void saveKeepsWhatTheFileHeld();
     void twoCopiesRecording_data();
     void twoCopiesRecording();
+    void everySaveKeepsWhatItLeavesOut();
+    void lockFileLeftBehind_data();
+    void lockFileLeftBehind();
     void lockHeldByAnotherCopy_data();
     void lockHeldByAnotherCopy();
     void firstSaveOfAUsersOwnTable();
@@ -116,39 +121,76 @@ void tst_ScoreRecorder::init()
 void tst_ScoreRecorder::saveKeepsWhatTheFileHeld_data()
 {
     QTest::addColumn<QString>("file");     // a fixture, or what to put in the file's place
+    QTest::addColumn<QByteArray>("bytes"); // the file's bytes, when no fixture is named
     QTest::addColumn<QStringList>("rows"); // after a run of 30 cards in 1:00 named "New"
-    QTest::addColumn<bool>("backedUp");    // lines could not be read: kept in scores.txt.bak
+    QTest::addColumn<QString>("notice");   // what the backup notice says was left out; empty: no backup
     QTest::addColumn<QString>("failure");  // the failure reported; empty when saved
 
     const QString next = QStringLiteral("New 30 1:0");
-    QTest::newRow("CR line ends") << "cr_only.txt" << QStringList{"Ada 52 2:10", "Ben 40 3:0", next, "Cy 20 5:0"}
-                                  << false << "";
-    QTest::newRow("UTF-16 LE") << "utf16le_bom.txt" << QStringList{next, "Zoë 30 2:5", "李 1 1:1"} << false << "";
-    QTest::newRow("UTF-16 BE") << "utf16be_bom.txt" << QStringList{next, "Zoë 30 2:5", "李 1 1:1"} << false << "";
-    QTest::newRow("Windows-1252 names") << "windows1252_name.txt"
-                                        << QStringList{"José 52 3:10", "€uro “Q” 40 1:1", next} << false << "";
-    QTest::newRow("malformed lines") << "non_numeric.txt" << QStringList{"Ada 52 2:10", "Fay 30 0:0", next} << true
+    QStringList tenRows{next};
+    for (int i = 1; i <= 9; ++i)
+        tenRows << QStringLiteral("R%1 10 1:%1").arg(i);
+    const QString longName(400000, QChar(0xE9));
+    const QString cutName = longName.left(MaxScoreNameLength);
+
+    QTest::newRow("CR line ends") << "cr_only.txt" << QByteArray()
+                                  << QStringList{"Ada 52 2:10", "Ben 40 3:0", next, "Cy 20 5:0"} << ""
+                                  << "";
+    QTest::newRow("UTF-16 LE") << "utf16le_bom.txt" << QByteArray() << QStringList{next, "Zoë 30 2:5", "李 1 1:1"} << ""
+                               << "";
+    QTest::newRow("UTF-16 BE") << "utf16be_bom.txt" << QByteArray() << QStringList{next, "Zoë 30 2:5", "李 1 1:1"} << ""
+                               << "";
+    QTest::newRow("Windows-1252 names") << "windows1252_name.txt" << QByteArray()
+                                        << QStringList{"José 52 3:10", "€uro “Q” 40 1:1", next} << ""
+                                        << "";
+    QTest::newRow("malformed lines") << "non_numeric.txt" << QByteArray()
+                                     << QStringList{"Ada 52 2:10", "Fay 30 0:0", next} << "4 lines could not be read"
                                      << "";
     QTest::newRow("longer than the reader reads")
-        << "oversize" << QStringList{"Ada 52 2:10", "Ben 40 3:0", next, "Cy 20 5:0"} << true << "";
-    QTest::newRow("a pipe") << "pipe" << QStringList{} << false << "it is not a regular file";
-    QTest::newRow("a link to a device") << "device link" << QStringList{} << false << "it is not a regular file";
+        << "oversize" << QByteArray() << QStringList{"Ada 52 2:10", "Ben 40 3:0", next, "Cy 20 5:0"}
+        << "the file was longer than 16 MiB and was read only that far"
+        << "";
+    // A better record in line 11 was never in the table; it and the note are kept in the backup.
+    QTest::newRow("a record and a note after the tenth record")
+        << "" << nineRecords() + "\"R10\",10,1,10\r\n\"Eleventh\",30,0,1\r\nremember to buy cards\r\n"
+        << tenRows << "2 lines came after the tenth record"
+        << "";
+    QTest::newRow("UTF-8 mark, then a Windows-1252 name")
+        << "" << QByteArray("\xEF\xBB\xBF\"Jos\xE9\",9,1,1\r\n\"Ada\",52,2,10\r\n") << QStringList{"Ada 52 2:10", next}
+        << "1 line could not be read"
+        << "";
+    QTest::newRow("a 400,000-byte Windows-1252 name") << ""
+                                                      << "\"" + longName.toLatin1() + "\",40,1,1\r\n\"Ada\",52,2,10\r\n"
+                                                      << QStringList{cutName + " 40 1:1", "Ada 52 2:10", next}
+                                                      << "1 name was too long or held characters the file does not keep"
+                                                      << "";
+    QTest::newRow("a pipe") << "pipe" << QByteArray() << QStringList{} << ""
+                            << "it is not a regular file";
+    QTest::newRow("a link to a device") << "device link" << QByteArray() << QStringList{} << ""
+                                        << "it is not a regular file";
+    QTest::newRow("a link that loops") << "loop" << QByteArray() << QStringList{} << ""
+                                       << "it is not a regular file";
 }
 
 void tst_ScoreRecorder::saveKeepsWhatTheFileHeld()
 {
     QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
     QFETCH(QStringList, rows);
-    QFETCH(bool, backedUp);
+    QFETCH(QString, notice);
     QFETCH(QString, failure);
 
     if (file == QLatin1String("pipe")) {
         QCOMPARE(::mkfifo(QFile::encodeName(m_path).constData(), 0600), 0);
     } else if (file == QLatin1String("device link")) {
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), m_path));
+    } else if (file == QLatin1String("loop")) {
+        QVERIFY(QFile::link(m_path, m_path));
     } else if (file == QLatin1String("oversize")) {
         writeFile(m_path, readAll(fixture(QStringLiteral("three_records.txt")))
                               + QByteArray("\r\n").repeated(MaxScoreFileBytes / 2 + 1024));
+    } else if (file.isEmpty()) {
+        writeFile(m_path, bytes);
     } else {
         QVERIFY(QFile::copy(fixture(file), m_path));
     }
@@ -157,7 +199,11 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld()
     QStringList failures;
     QStringList backups;
     ScoreRecordingDialogs dialogs;
-    dialogs.askName = [] { return QStringLiteral("New"); };
+    int asked = 0;
+    dialogs.askName = [&] {
+        ++asked;
+        return QStringLiteral("New");
+    };
     // No box waits for the user while the lock is held: another copy would wait on it.
     const QString lockPath = m_path + QStringLiteral(".lock");
     bool lockedWhileReporting = false;
@@ -171,32 +217,143 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld()
     };
     const RecordingResult result = enterRunInScoreFile(m_path, {30, 1, 0}, dialogs);
 
-    const QString bak = m_path + QStringLiteral(".bak");
+    QStringList expected{QStringLiteral("scores.txt")};
     if (failure.isEmpty()) {
         QCOMPARE(result.outcome, RecordingOutcome::Saved);
         QCOMPARE(failures, QStringList());
         QCOMPARE(namedRows(m_path), rows);
         QCOMPARE(readAll(m_path).count("\r\n"), 10);
+        // Whatever was written reads back as it was written.
+        QVERIFY(!loadScoreFile(m_path).dropsLines());
     } else {
-        // Never opened for a read that blocks, never replaced, and said.
+        // Said before any name is asked; never opened for a read that blocks, never replaced.
         QCOMPARE(result.outcome, RecordingOutcome::Failed);
+        QCOMPARE(asked, 0);
         QCOMPARE(failures.size(), 1);
         QVERIFY2(failures[0].contains(QDir::toNativeSeparators(m_path)) && failures[0].contains(failure),
                  qPrintable(failures[0]));
         const QFileInfo info(m_path);
-        QCOMPARE(info.isSymLink(), file == QLatin1String("device link"));
+        QCOMPARE(info.isSymLink(), file != QLatin1String("pipe"));
         QVERIFY(!info.isFile());
     }
     QVERIFY(!lockedWhileReporting);
-    QCOMPARE(backups.size(), backedUp ? 1 : 0);
-    if (backedUp) {
-        QCOMPARE(readAll(bak), before);
-        QVERIFY2(backups[0].contains(QDir::toNativeSeparators(bak)), qPrintable(backups[0]));
+    QCOMPARE(backups.size(), notice.isEmpty() ? 0 : 1);
+    if (!notice.isEmpty()) {
+        // Every line of the file as it was is in its own backup, which the notice names.
+        const QStringList copies = entries(m_dir->path()).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readAll(m_dir->filePath(copies[0])), before);
+        QVERIFY2(backups[0].contains(notice), qPrintable(backups[0]));
+        QVERIFY2(backups[0].contains(QDir::toNativeSeparators(m_dir->filePath(copies[0]))), qPrintable(backups[0]));
+        expected << copies[0];
     }
-    QStringList expected{QStringLiteral("scores.txt")};
-    if (backedUp)
-        expected << QStringLiteral("scores.txt.bak");
     QCOMPARE(entries(m_dir->path()), expected);
+}
+
+void tst_ScoreRecorder::everySaveKeepsWhatItLeavesOut()
+{
+    // A note is saved over, then another unreadable line appears: the second save keeps it in
+    // a backup of its own, and the first note is still in the first backup. Each is named.
+    writeFile(m_path, nineRecords() + "first note\r\n");
+    QStringList backups;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportBackup = [&](const QString &text) { backups << text; };
+    QCOMPARE(enterRunInScoreFile(m_path, {30, 1, 0}, dialogs).outcome, RecordingOutcome::Saved);
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::Append));
+    QVERIFY(file.write("second note\r\n") > 0);
+    file.close();
+    QTest::qWait(1100); // the next second, so that the two names differ by their time too
+    QCOMPARE(enterRunInScoreFile(m_path, {31, 1, 0}, dialogs).outcome, RecordingOutcome::Saved);
+
+    const QStringList copies = entries(m_dir->path()).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 2);
+    QCOMPARE(backups.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray note = i == 0 ? "first note" : "second note";
+        QVERIFY2(readAll(m_dir->filePath(copies[i])).contains(note), qPrintable(copies[i]));
+        QVERIFY2(backups[i].contains(QDir::toNativeSeparators(m_dir->filePath(copies[i]))), qPrintable(backups[i]));
+    }
+    QVERIFY(!readAll(m_path).contains("note"));
+}
+
+void tst_ScoreRecorder::lockFileLeftBehind_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the lock file; "live" for one this process holds
+    QTest::addColumn<int>("ageMs");          // how old the lock file is
+    QTest::addColumn<bool>("saved");         // within a second of waiting
+
+    // A lock file that no live copy can hold is taken over at once: empty or damaged and
+    // older than a copy takes to write it, or naming a process that has ended.
+    QTest::newRow("empty") << QByteArray() << 5000 << true;
+    QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n") << 5000 << true;
+    QTest::newRow("a process that has ended") << QByteArray("dead") << 0 << true;
+    // One just made may still be written by its copy; a live copy's lock is waited for.
+    QTest::newRow("empty, just made") << QByteArray() << 0 << false;
+    QTest::newRow("held by a live copy") << QByteArray("live") << 0 << false;
+}
+
+void tst_ScoreRecorder::lockFileLeftBehind()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, ageMs);
+    QFETCH(bool, saved);
+
+    writeFile(m_path, nineRecords());
+    const QByteArray before = readAll(m_path);
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    QLockFile live(lockPath);
+    QString holder;
+    if (content == "live") {
+        QVERIFY(live.tryLock(0));
+        holder = QStringLiteral("process %1").arg(QCoreApplication::applicationPid());
+    } else {
+        if (content == "dead") {
+            // A lock file as this machine writes it, naming a process that has ended.
+            QProcess ended;
+            ended.start(QStringLiteral("true"), {});
+            QVERIFY(ended.waitForStarted(10000));
+            const qint64 pid = ended.processId();
+            QVERIFY(ended.waitForFinished(10000));
+            QVERIFY(live.tryLock(0));
+            QByteArray written = readAll(lockPath);
+            live.unlock();
+            content = QByteArray::number(pid) + written.mid(written.indexOf('\n'));
+        }
+        writeFile(lockPath, content);
+        QFile lockFile(lockPath);
+        QVERIFY(lockFile.open(QIODevice::ReadWrite));
+        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
+    }
+
+    QStringList failures;
+    QStringList waits;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    dialogs.reportWaiting = [&](const QString &text) { waits << text; };
+    const RecordingOutcome outcome = enterRunInScoreFile(m_path, {30, 1, 0}, dialogs, 1000).outcome;
+
+    if (saved) {
+        QCOMPARE(outcome, RecordingOutcome::Saved);
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(loadScoreFile(m_path).records.first().name, QStringLiteral("New"));
+        QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("scores.txt")});
+        return;
+    }
+    // Waited for while the windows paint, said while it lasts, then reported with what was found.
+    QCOMPARE(outcome, RecordingOutcome::Failed);
+    QCOMPARE(readAll(m_path), before);
+    QCOMPARE(waits.size(), 2);
+    QVERIFY2(waits[0].contains(QLatin1String("is saving its high scores")), qPrintable(waits[0]));
+    QCOMPARE(waits[1], QString());
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures[0].contains(QDir::toNativeSeparators(lockPath)), qPrintable(failures[0]));
+    if (!holder.isEmpty())
+        QVERIFY2(failures[0].contains(holder) && waits[0].contains(holder), qPrintable(failures[0]));
+    else
+        QVERIFY2(failures[0].contains(QLatin1String("does not say which copy")), qPrintable(failures[0]));
 }
 
 void tst_ScoreRecorder::twoCopiesRecording_data()
