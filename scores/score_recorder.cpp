@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QStorageInfo>
 #include <QStringList>
 
 // Std
@@ -80,6 +81,9 @@ QString lockFailure(const QLockFile &lock, const QString &lockPath, int waitMs)
     case QLockFile::PermissionError:
         return QStringLiteral("cannot create the lock file %1: permission denied").arg(where);
     default:
+        // QLockFile keeps the system's reason to itself; the commonest one can be seen.
+        if (QStorageInfo(QFileInfo(lockPath).absolutePath()).bytesAvailable() == 0)
+            return QStringLiteral("cannot create the lock file %1: the disk is full").arg(where);
         return QStringLiteral("cannot create the lock file %1").arg(where);
     }
 }
