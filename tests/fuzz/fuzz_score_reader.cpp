@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(written.count('\n') == HighScoreTable::RowCount && written.count("\r\n") == HighScoreTable::RowCount);
 
     const ScoreFileContents reread = readBack(&written);
-    check(reread.error.isEmpty() && reread.warnings.isEmpty());
+    check(reread.error.isEmpty() && reread.warnings.isEmpty() && !reread.dropsLines());
     check(reread.records.size() == HighScoreTable::RowCount);
     for (int row = 1; row <= HighScoreTable::RowCount; ++row) {
         ScoreRecord expected = table.record(row);
