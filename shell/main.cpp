@@ -1,6 +1,7 @@
 #include "app_controller.h"
 #include "app_files.h"
 #include "error_box.h"
+#include "platform_choice.h"
 
 #include <QApplication>
 #include <QList>
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -54,8 +56,20 @@ void passOnHeldMessages()
 
 int main(int argc, char *argv[])
 {
+    // The platform is chosen before the application object reads the arguments that name it;
+    // the environment is left as it was for the programs the desktop starts for us.
+    QByteArray platform = chosenPlatform(sessionDisplays());
+    QByteArray platformOption("-platform");
+    std::vector<char *> arguments(argv, argv + argc);
+    if (!platform.isEmpty()) {
+        arguments.push_back(platformOption.data());
+        arguments.push_back(platform.data());
+    }
+    arguments.push_back(nullptr);
+    int count = int(arguments.size()) - 1;
+
     startHoldingMessages();
-    QApplication app(argc, argv);
+    QApplication app(count, arguments.data());
     passOnHeldMessages();
     // No application display name: window titles stay exactly as designed.
     QApplication::setApplicationName(QStringLiteral("zelvara"));
