@@ -265,24 +265,20 @@ ScoreBytes scoreBytes(QByteArray bytes, bool cut)
     return result;
 }
 
-// The text of a line with bytes past ASCII, or why it has none in the file's encoding.
-QString decodeLine(QByteArrayView line, LineEncoding encoding, QString *problem)
+// Why a line with bytes past ASCII is not text in the file's encoding, or an
+// empty text when it is.
+QString undecodable(QByteArrayView line, LineEncoding encoding)
 {
-    switch (encoding) {
-    case LineEncoding::Windows1252:
-        return decodeCp1252(line);
-    case LineEncoding::MarkedUtf8:
-    case LineEncoding::MarkedUtf16:
-        if (!line.isValidUtf8()) {
-            *problem = encoding == LineEncoding::MarkedUtf8 ? QStringLiteral("the line is not valid UTF-8")
-                                                            : QStringLiteral("the line is not valid UTF-16");
-            return {};
-        }
-        break;
-    case LineEncoding::Utf8:
-        break;
-    }
-    return QString::fromUtf8(line);
+    if (encoding == LineEncoding::MarkedUtf8 && !line.isValidUtf8())
+        return QStringLiteral("the line is not valid UTF-8");
+    if (encoding == LineEncoding::MarkedUtf16 && !line.isValidUtf8())
+        return QStringLiteral("the line is not valid UTF-16");
+    return {};
+}
+
+QString decodeLine(QByteArrayView line, LineEncoding encoding)
+{
+    return encoding == LineEncoding::Windows1252 ? decodeCp1252(line) : QString::fromUtf8(line);
 }
 
 bool isBlankByte(char c)
@@ -416,11 +412,10 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
             continue;
         }
         // ASCII reads the same in every encoding, and Latin-1 decodes fastest.
-        QString problem;
-        QString text = ascii ? QString::fromLatin1(line) : decodeLine(line, file.encoding, &problem);
         ScoreRecord record;
+        QString problem = ascii ? QString() : undecodable(line, file.encoding);
         if (problem.isEmpty())
-            problem = readRecord(std::move(text), &record);
+            problem = readRecord(ascii ? QString::fromLatin1(line) : decodeLine(line, file.encoding), &record);
         if (problem.isEmpty())
             contents.records.append(record);
         else

@@ -54,25 +54,26 @@ QString lockHolder(const QLockFile &lock)
 // process and is old enough that its maker would have written it by now. A lock
 // file that names a process is QLockFile's to judge: a dead process on this
 // machine frees it at once, a lock older than StaleLockMs frees it anyway.
-void takeOverUnnamedLock(QLockFile &lock, const QString &lockPath)
+// False when such a lock file is there and cannot be removed.
+bool takeOverUnnamedLock(QLockFile &lock, const QString &lockPath)
 {
     const QFileInfo info(lockPath);
-    if (!info.exists() || !lockHolder(lock).isEmpty())
-        return;
-    if (qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime())) >= UnnamedLockMs)
-        lock.removeStaleLockFile();
+    if (!info.exists() || !lockHolder(lock).isEmpty()
+        || qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime())) < UnnamedLockMs)
+        return true;
+    return lock.removeStaleLockFile();
 }
 
-QString lockFailure(const QLockFile &lock, const QString &lockPath, int waitMs)
+QString lockFailure(const QLockFile &lock, const QString &lockPath, int waitMs, bool unremovable)
 {
     const QString where = QDir::toNativeSeparators(lockPath);
     switch (lock.error()) {
     case QLockFile::LockFailedError: {
         const QString holder = lockHolder(lock);
         if (holder.isEmpty()) {
-            return QStringLiteral("the lock file %1 does not say which copy of Zelvara holds it, and it could "
-                                  "not be taken over")
-                .arg(where);
+            return QStringLiteral("the lock file %1 does not say which copy of Zelvara holds it, and %2")
+                .arg(where, unremovable ? QStringLiteral("it cannot be removed")
+                                        : QStringLiteral("it was made too recently to be taken over"));
         }
         return QStringLiteral("another copy of Zelvara (%1) has been saving its high scores for more than %2 "
                               "seconds (it holds %3)")
@@ -90,13 +91,14 @@ QString lockFailure(const QLockFile &lock, const QString &lockPath, int waitMs)
 
 // Takes the lock, taking over one that no live copy holds. While another copy
 // holds it, the windows keep painting (input waits) and the user is told.
-bool takeLock(QLockFile &lock, const QString &lockPath, int waitMs, const ScoreRecordingDialogs &dialogs)
+bool takeLock(QLockFile &lock, const QString &lockPath, int waitMs, const ScoreRecordingDialogs &dialogs,
+              bool *unremovable)
 {
     const QDeadlineTimer deadline(waitMs);
     bool waiting = false;
     bool locked = false;
     for (;;) {
-        takeOverUnnamedLock(lock, lockPath);
+        *unremovable = !takeOverUnnamedLock(lock, lockPath);
         locked = lock.tryLock(0);
         if (locked || lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
             break;
@@ -182,10 +184,11 @@ RecordingResult enterRunInScoreFile(const QString &path, const RunScore &run, co
     if (!makeFolders(QFileInfo(path).absolutePath(), &error))
         return fail(RecordingOutcome::Failed,
                     QStringLiteral("%1, so %2 cannot be written.").arg(error, QDir::toNativeSeparators(path)));
-    if (!takeLock(lock, lockPath, lockWaitMs, dialogs)) {
+    bool unremovable = false;
+    if (!takeLock(lock, lockPath, lockWaitMs, dialogs, &unremovable)) {
         return fail(RecordingOutcome::Failed,
                     QStringLiteral("Cannot write %1: %2")
-                        .arg(QDir::toNativeSeparators(path), lockFailure(lock, lockPath, lockWaitMs)));
+                        .arg(QDir::toNativeSeparators(path), lockFailure(lock, lockPath, lockWaitMs, unremovable)));
     }
     removeSaveLeftovers(path);
     const QString source = scores.pathToRead();

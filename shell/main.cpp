@@ -59,10 +59,10 @@ int main(int argc, char *argv[])
     // The platform is chosen before the application object reads the arguments that name it;
     // the environment is left as it was for the programs the desktop starts for us.
     QByteArray platform = chosenPlatform(sessionDisplays());
-    QByteArray platformOption("-platform");
     std::vector<char *> arguments(argv, argv + argc);
     if (!platform.isEmpty()) {
-        arguments.push_back(platformOption.data());
+        static char platformOption[] = "-platform";
+        arguments.push_back(platformOption);
         arguments.push_back(platform.data());
     }
     arguments.push_back(nullptr);

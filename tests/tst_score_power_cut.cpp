@@ -90,7 +90,7 @@ public:
             return qt_error_string(errno);
         __u32 flags = Ext4GoingFlagsNoLogFlush;
         const int result = ::ioctl(fd, EXT4_IOC_SHUTDOWN, &flags);
-        const QString failure = result == 0 ? QString() : QStringLiteral("shutdown: ") + qt_error_string(errno);
+        QString failure = result == 0 ? QString() : QStringLiteral("shutdown: ") + qt_error_string(errno);
         ::close(fd);
         return failure;
     }

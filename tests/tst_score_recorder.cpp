@@ -353,7 +353,9 @@ void tst_ScoreRecorder::lockFileLeftBehind()
     if (!holder.isEmpty())
         QVERIFY2(failures[0].contains(holder) && waits[0].contains(holder), qPrintable(failures[0]));
     else
-        QVERIFY2(failures[0].contains(QLatin1String("does not say which copy")), qPrintable(failures[0]));
+        QVERIFY2(failures[0].contains(QLatin1String("does not say which copy"))
+                     && failures[0].contains(QLatin1String("too recently")),
+                 qPrintable(failures[0]));
 }
 
 void tst_ScoreRecorder::twoCopiesRecording_data()
