@@ -29,6 +29,7 @@
 #include "memorise_window.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
+#include "test_support.h"
 #include "window_style.h"
 
 #include <QApplication>
@@ -50,27 +51,11 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <random>
 
 namespace {
 
 const QString AppDir = QStringLiteral(APP_DIR);
 constexpr double FrameMs = 16.0;
-
-RandomSource seeded(quint32 seed)
-{
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine] { return quint32((*engine)()); };
-}
-
-template<typename T>
-T *child(QWidget *window, const QString &name)
-{
-    auto *widget = window->findChild<T *>(name);
-    if (!widget)
-        qFatal("bench_windows: no child %s", qPrintable(name));
-    return widget;
-}
 
 double ms(qint64 ns)
 {
@@ -215,14 +200,14 @@ ClickTimes timedClick(QPushButton *button, QLabel *label)
 
 void benchDeals(Results &results, int windows)
 {
-    DeckModule deck;
+    DeckModule deck(AppDir);
     deck.setRandomSource(seeded(2024));
     Samples handler; // the deal's own work, picture decoding included
     Samples dealt;   // from the release until the card label is painted and flushed
     Samples decode;  // QImage loading the same file, nothing else
     QSize mainSize;
     for (int w = 0; w < windows; ++w) {
-        MemoriseWindow window(deck, AppDir);
+        MemoriseWindow window(deck);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         showAndWaitForFirstPaint(&window);
         pauseAsAUser();
@@ -280,18 +265,14 @@ void copyShippedScores(const QTemporaryDir &dir)
 void dealtDeck(DeckModule &deck, quint32 seed)
 {
     deck.setRandomSource(seeded(seed));
-    deck.ShuffleDeck();
-    deck.FillCardImagePath(AppDir);
-    deck.DeckPosition = CardCatalogue::DeckSize;
-    deck.ElapsedMinutes = 3;
-    deck.ElapsedSeconds = 27;
+    dealWholeDeck(deck, 3 * 60 + 27);
 }
 
 void benchRecallOpening(Results &results, int opens)
 {
     QTemporaryDir dir;
     copyShippedScores(dir);
-    DeckModule deck;
+    DeckModule deck(AppDir);
     dealtDeck(deck, 7);
     Samples opening;
     QSize size;
@@ -312,7 +293,7 @@ void benchRecallOpening(Results &results, int opens)
 void benchPicks(Results &results, int windows)
 {
     QTemporaryDir dir;
-    DeckModule deck;
+    DeckModule deck(AppDir);
     Samples picks;
     // The last pick of a run opens the name prompt and the result box: they are answered
     // here, and that pick is not timed, as it waits for the user by design.
@@ -351,9 +332,9 @@ void benchPicks(Results &results, int windows)
 
 void benchClock(Results &results, int seconds)
 {
-    DeckModule deck;
+    DeckModule deck(AppDir);
     deck.setRandomSource(seeded(3));
-    MemoriseWindow window(deck, AppDir);
+    MemoriseWindow window(deck);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     showAndWaitForFirstPaint(&window);
     pauseAsAUser();
@@ -443,7 +424,7 @@ void benchLargeFiles(Results &results, int opens)
         {"blank_100mb", QByteArray("\r\n").repeated(qsizetype(50) * 1000 * 1000)},
         {"names_10x1mib", ('"' + megabyteName + "\",52,1,1\r\n").repeated(10)},
     };
-    DeckModule deck;
+    DeckModule deck(AppDir);
     dealtDeck(deck, 11);
     for (const auto &file : files) {
         QFile out(path);

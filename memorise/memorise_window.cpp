@@ -16,7 +16,7 @@
 
 using namespace WindowStyle;
 
-MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
+MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
     : QMainWindow(parent)
     , m_deck(deck)
 {
@@ -40,7 +40,7 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::onTick);
 
     // Loading the window starts a fresh run.
-    m_deck.startRun(appDir);
+    m_deck.startRun();
     followClock();
 }
 

@@ -16,7 +16,7 @@ class MemoriseWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
+    explicit MemoriseWindow(DeckModule &deck, QWidget *parent = nullptr);
 
 Q_SIGNALS:
     /// "Check": the deck is dealt and the user wants to recall it.

@@ -184,15 +184,32 @@ void RecallWindow::LoadHighScores()
 
 void RecallWindow::onCheck()
 {
-    // The options are exclusive: at most one is selected and judged. With none, the
-    // position still moves on.
-    if (QAbstractButton *picked = m_options->checkedButton())
-        CheckSelectedCard(CardValue(m_options->id(picked)));
-
-    if (m_deck.advanceCheckPosition()) {
+    // The options are exclusive: at most one is selected and judged. With none, the run
+    // judges nothing and moves on.
+    QAbstractButton *picked = m_options->checkedButton();
+    const DeckModule::Check check =
+        m_deck.check(picked ? std::optional<CardValue>(CardValue(m_options->id(picked))) : std::nullopt);
+    switch (check.verdict) {
+    case DeckModule::Check::Verdict::Correct:
+        showCard(check.shown);
+        m_answer->setText(QStringLiteral("Correct"));
+        m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
+        nameCardsCorrect();
+        break;
+    case DeckModule::Check::Verdict::Incorrect:
+        m_answer->setText(QStringLiteral("Incorrect"));
+        showCard(check.shown);
+        // The position the run stopped at is no longer asked for.
+        m_status->hide();
+        m_position->hide();
+        break;
+    case DeckModule::Check::Verdict::None:
+        break;
+    }
+    if (check.over) {
         m_check->setEnabled(false);
         RecordHighScore();
-        showResult(m_deck.resultMessage());
+        showResult(check.message);
     }
     showPosition();
 }
@@ -207,25 +224,6 @@ void RecallWindow::showPosition()
 void RecallWindow::nameCardsCorrect()
 {
     m_cardsCorrect->setAccessibleName(QStringLiteral("Cards memorized: ") + m_cardsCorrect->text());
-}
-
-void RecallWindow::CheckSelectedCard(CardValue card)
-{
-    const DeckModule::Verdict verdict = m_deck.CheckSelectedCard(card);
-    if (verdict.correct) {
-        showCard(verdict.shown);
-        m_answer->setText(QStringLiteral("Correct"));
-        m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
-        nameCardsCorrect();
-        return;
-    }
-    m_answer->setText(QStringLiteral("Incorrect"));
-    showCard(verdict.shown);
-    m_check->setEnabled(false);
-    m_status->hide();
-    m_position->hide();
-    RecordHighScore();
-    showResult(m_deck.resultMessage());
 }
 
 void RecallWindow::showCard(CardValue card)

@@ -48,7 +48,6 @@ private Q_SLOTS:
 private:
     void buildGrid();
     void buildControls();
-    void CheckSelectedCard(CardValue card);
     void LoadHighScores();
     void RecordHighScore();
     void showResult(const QString &text);

@@ -14,6 +14,7 @@
 AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir)
+    , m_deck(appDir)
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
@@ -41,7 +42,7 @@ void AppController::unload(QPointer<W> &window)
 void AppController::showMain()
 {
     if (!m_main) {
-        m_main = new MemoriseWindow(m_deck, m_appDir);
+        m_main = new MemoriseWindow(m_deck);
         connect(m_main, &MemoriseWindow::restartRequested, this, &AppController::onRestart);
         connect(m_main, &MemoriseWindow::exitRequested, this, &AppController::onExit);
         connect(m_main, &MemoriseWindow::checkRequested, this, &AppController::onCheck);

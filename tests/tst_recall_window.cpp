@@ -87,7 +87,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_scores;
-    DeckModule m_deck;
+    std::unique_ptr<DeckModule> m_deck;
 };
 
 void tst_RecallWindow::init()
@@ -95,11 +95,8 @@ void tst_RecallWindow::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_scores = m_dir->filePath(QStringLiteral("scores.txt"));
     writeFile(m_scores, emptyRecords(10));
-    m_deck = DeckModule();
-    m_deck.setRandomSource(seeded(99));
-    m_deck.ShuffleDeck();
-    m_deck.FillCardImagePath(QStringLiteral(APP_DIR));
-    m_deck.DeckPosition = 52;
+    m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
+    m_deck->setRandomSource(seeded(99));
 }
 
 void tst_RecallWindow::cleanup()
@@ -110,9 +107,8 @@ void tst_RecallWindow::cleanup()
 
 std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seconds)
 {
-    m_deck.ElapsedMinutes = qint16(minutes);
-    m_deck.ElapsedSeconds = qint16(seconds);
-    auto window = std::make_unique<RecallWindow>(m_deck, m_dir->path());
+    dealWholeDeck(*m_deck, minutes * 60 + seconds);
+    auto window = std::make_unique<RecallWindow>(*m_deck, m_dir->path());
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     return window;
@@ -126,8 +122,14 @@ void tst_RecallWindow::copyCards()
 
 void tst_RecallWindow::freshWindow()
 {
-    m_deck.CardsCorrect = 9;
-    m_deck.CheckPosition = 0;
+    // An earlier recall ended with 9 right and a wrong pick at 10.
+    dealWholeDeck(*m_deck);
+    m_deck->startRecall();
+    for (int position = 1; position <= 9; ++position)
+        m_deck->check(m_deck->cardAt(position - 1));
+    m_deck->check(wrongCardAt(*m_deck, 10));
+    QCOMPARE(m_deck->CardsCorrect, qint16(9));
+
     auto window = openRecall(12, 3);
     QCOMPARE(window->windowTitle(), QStringLiteral("Zelvara: Check Cards"));
     QCOMPARE(window->size(), QSize(1429, 635));
@@ -141,8 +143,8 @@ void tst_RecallWindow::freshWindow()
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
     QVERIFY(child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QCOMPARE(m_deck.CheckPosition, qint16(1));
-    QCOMPARE(m_deck.CardsCorrect, qint16(0));
+    QCOMPARE(m_deck->CheckPosition, qint16(1));
+    QCOMPARE(m_deck->CardsCorrect, qint16(0));
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card)
         QVERIFY(!optionFor(window.get(), card)->isChecked());
 }
@@ -189,7 +191,7 @@ void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
     QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
-    QCOMPARE(m_deck.CheckPosition, qint16(2));
+    QCOMPARE(m_deck->CheckPosition, qint16(2));
     QVERIFY(answerer.seen.isEmpty());
 }
 
@@ -197,17 +199,17 @@ void tst_RecallWindow::correctPickShowsTheCard()
 {
     ModalAnswerer answerer;
     auto window = openRecall(0, 30);
-    pick(window.get(), m_deck.DeckOrder[0]);
+    pick(window.get(), m_deck->DeckOrder[0]);
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("1"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck.DeckOrder[0]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder[0]));
 
     // The selection stays: a second click judges the same card against position 2, where
     // another card lies.
     QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Cmd_check")), Qt::LeftButton);
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck.DeckOrder[1]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder[1]));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[1].text, QStringLiteral("You have memorized 1 cards correctly."));
 }
@@ -228,9 +230,9 @@ void tst_RecallWindow::wrongPickAtPosition()
     ModalAnswerer answerer(QStringLiteral("Grace"));
     auto window = openRecall(7, 41);
     for (int i = 0; i < position - 1; ++i)
-        pick(window.get(), m_deck.DeckOrder[i]);
-    const CardValue trueCard = m_deck.DeckOrder[position - 1];
-    const CardValue wrongCard = CardValue((trueCard + 1) % CardCatalogue::DeckSize);
+        pick(window.get(), m_deck->DeckOrder[i]);
+    const CardValue trueCard = m_deck->DeckOrder[position - 1];
+    const CardValue wrongCard = wrongCardFor(trueCard);
     pick(window.get(), wrongCard);
 
     const int correct = position - 1;
@@ -239,7 +241,8 @@ void tst_RecallWindow::wrongPickAtPosition()
     QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isHidden());
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_deckposition"))->isHidden());
-    QCOMPARE(m_deck.CardsCorrect, qint16(correct));
+    QCOMPARE(m_deck->CardsCorrect, qint16(correct));
+    QCOMPARE(m_deck->CheckPosition, qint16(position));
 
     // The name prompt, when the run qualifies, comes before the one result message.
     QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
@@ -264,7 +267,7 @@ void tst_RecallWindow::wrongPickAtPosition()
 
     // The run is over: no further pick is judged.
     pick(window.get(), trueCard);
-    QCOMPARE(m_deck.CardsCorrect, qint16(correct));
+    QCOMPARE(m_deck->CardsCorrect, qint16(correct));
     QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
 }
 
@@ -273,13 +276,13 @@ void tst_RecallWindow::deckNamedRightAllThrough()
     ModalAnswerer answerer(QStringLiteral("Ada, the first"));
     auto window = openRecall(3, 25);
     for (int i = 0; i < 52; ++i)
-        pick(window.get(), m_deck.DeckOrder[i]);
+        pick(window.get(), m_deck->DeckOrder[i]);
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("52"));
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isVisible());
     QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QCOMPARE(m_deck.CheckPosition, qint16(0));
+    QCOMPARE(m_deck->CheckPosition, qint16(0));
 
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
@@ -308,8 +311,8 @@ void tst_RecallWindow::cancelledPromptRecordsAnEmptyName()
     ModalAnswerer answerer(QString(), /*cancelPrompt=*/true);
     auto window = openRecall(2, 0);
     for (int i = 0; i < 3; ++i)
-        pick(window.get(), m_deck.DeckOrder[i]);
-    pick(window.get(), CardValue((m_deck.DeckOrder[3] + 1) % 52));
+        pick(window.get(), m_deck->DeckOrder[i]);
+    pick(window.get(), wrongCardAt(*m_deck, 4));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"\",3,2,0\r\n") + emptyRecords(8));
 }
@@ -319,8 +322,8 @@ void tst_RecallWindow::missingScoresFileIsCreatedByTheFirstGoodRun()
     QFile::remove(m_scores);
     ModalAnswerer answerer(QStringLiteral("Lin"));
     auto window = openRecall(0, 59);
-    pick(window.get(), m_deck.DeckOrder[0]);
-    pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+    pick(window.get(), m_deck->DeckOrder[0]);
+    pick(window.get(), wrongCardAt(*m_deck, 2));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Lin\",1,0,59\r\n") + emptyRecords(9));
 }
@@ -345,8 +348,8 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
 
     ModalAnswerer answerer(QStringLiteral("Max"));
     auto window = openRecall(0, 10);
-    pick(window.get(), m_deck.DeckOrder[0]);
-    pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+    pick(window.get(), m_deck->DeckOrder[0]);
+    pick(window.get(), wrongCardAt(*m_deck, 2));
 
     // The error names the file, and the run still ends with its result.
     QCOMPARE(answerer.seen.size(), 3);
@@ -370,8 +373,8 @@ void tst_RecallWindow::unreadableLinesAreKeptInACopy()
         writeFile(m_scores, damaged);
         ModalAnswerer answerer(QStringLiteral("Kim"));
         auto window = openRecall(0, 30);
-        pick(window.get(), m_deck.DeckOrder[0]);
-        pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+        pick(window.get(), m_deck->DeckOrder[0]);
+        pick(window.get(), wrongCardAt(*m_deck, 2));
 
         QCOMPARE(answerer.seen.size(), run == 1 ? 3 : 2);
         QCOMPARE(answerer.seen.first().kind, QStringLiteral("input"));
@@ -521,7 +524,7 @@ void tst_RecallWindow::wholeRecallTyped()
     qint64 now = 0;
     window->setTypingClock([&now] { return now; });
     for (int i = 0; i < 52; ++i) {
-        const CardValue card = m_deck.DeckOrder[i];
+        const CardValue card = m_deck->DeckOrder[i];
         QString keys = CardCatalogue::rankText(card) + CardCatalogue::suitLetter(card);
         if (i % 3 == 1)
             keys.replace(QStringLiteral("10"), QStringLiteral("t"));
@@ -543,7 +546,7 @@ void tst_RecallWindow::wholeRecallTyped()
     QCOMPARE(readAll(m_scores), QByteArray("\"Swift\",52,4,2\r\n") + emptyRecords(9));
 
     // The run is over: Return on the grid checks nothing more.
-    QTest::keyClick(optionFor(window.get(), m_deck.DeckOrder[51]), Qt::Key_Return);
+    QTest::keyClick(optionFor(window.get(), m_deck->DeckOrder[51]), Qt::Key_Return);
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
 }

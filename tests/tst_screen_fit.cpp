@@ -76,8 +76,8 @@ void tst_ScreenFit::initTestCase()
           QGuiApplication::primaryScreen()->devicePixelRatio());
     // A framed window shown once, as the splash and memorisation window are before the
     // others in the program: later windows are fitted with their frame known.
-    DeckModule deck;
-    MemoriseWindow first(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    MemoriseWindow first(deck);
     showAsTheProgramDoes(&first);
     QVERIFY(QTest::qWaitForWindowExposed(&first));
 }
@@ -91,11 +91,10 @@ void tst_ScreenFit::windowShowsWholeAndCentred_data()
 
     QTest::newRow("splash") << Factory([](DeckModule &) { return new SplashWindow; }) << QSize(800, 527) << QString()
                             << 0.0;
-    QTest::newRow("memorisation") << Factory(
-        [](DeckModule &deck) { return new MemoriseWindow(deck, QStringLiteral(APP_DIR)); })
+    QTest::newRow("memorisation") << Factory([](DeckModule &deck) { return new MemoriseWindow(deck); })
                                   << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
     QTest::newRow("recall") << Factory([](DeckModule &deck) {
-        deck.ShuffleDeck();
+        dealWholeDeck(deck);
         return new RecallWindow(deck, QStringLiteral(APP_DIR));
     }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
                             << 13.8;
@@ -111,7 +110,7 @@ void tst_ScreenFit::windowShowsWholeAndCentred()
     QFETCH(QString, sample);
     QFETCH(qreal, samplePoints);
 
-    DeckModule deck;
+    DeckModule deck(QStringLiteral(APP_DIR));
     const std::unique_ptr<QWidget> window(factory(deck));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     showAsTheProgramDoes(window.get());
@@ -168,8 +167,8 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
     for (const QString &name : pictures)
         QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
 
-    DeckModule deck;
-    MemoriseWindow window(deck, appDir.path());
+    DeckModule deck(appDir.path());
+    MemoriseWindow window(deck);
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(child<QPushButton>(&window, "Cmd_nextcard"), Qt::LeftButton);
@@ -193,8 +192,8 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
 
 void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
 {
-    DeckModule deck;
-    deck.ShuffleDeck();
+    DeckModule deck(QStringLiteral(APP_DIR));
+    dealWholeDeck(deck);
     RecallWindow window(deck, QStringLiteral(APP_DIR));
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
