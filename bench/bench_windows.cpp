@@ -25,6 +25,7 @@
 
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
@@ -261,6 +262,12 @@ void copyShippedScores(const QTemporaryDir &dir)
         qFatal("bench_windows: cannot copy scores.txt into %s", qPrintable(dir.path()));
 }
 
+/// What records the runs of recall windows whose scores.txt is in the folder.
+HighScoreRecorder recorderIn(const QTemporaryDir &dir)
+{
+    return HighScoreRecorder(ScoresFile{dir.filePath(QStringLiteral("scores.txt")), QString()});
+}
+
 /// A run state as the memorisation window leaves it: the deck dealt, some time taken.
 void dealtDeck(DeckModule &deck, quint32 seed)
 {
@@ -272,6 +279,7 @@ void benchRecallOpening(Results &results, int opens)
 {
     QTemporaryDir dir;
     copyShippedScores(dir);
+    const HighScoreRecorder recorder = recorderIn(dir);
     DeckModule deck(AppDir);
     dealtDeck(deck, 7);
     Samples opening;
@@ -279,7 +287,7 @@ void benchRecallOpening(Results &results, int opens)
     for (int k = 0; k < opens; ++k) {
         QElapsedTimer timer;
         timer.start();
-        auto window = std::make_unique<RecallWindow>(deck, dir.path());
+        auto window = std::make_unique<RecallWindow>(deck, recorder);
         showAndWaitForFirstPaint(window.get());
         opening.add(timer.nsecsElapsed(), QStringLiteral("opening %1").arg(k + 1));
         size = window->frameGeometry().size();
@@ -293,6 +301,7 @@ void benchRecallOpening(Results &results, int opens)
 void benchPicks(Results &results, int windows)
 {
     QTemporaryDir dir;
+    const HighScoreRecorder recorder = recorderIn(dir);
     DeckModule deck(AppDir);
     Samples picks;
     // The last pick of a run opens the name prompt and the result box: they are answered
@@ -301,7 +310,7 @@ void benchPicks(Results &results, int windows)
     for (int w = 0; w < windows; ++w) {
         copyShippedScores(dir);
         dealtDeck(deck, 100 + quint32(w));
-        auto window = std::make_unique<RecallWindow>(deck, dir.path());
+        auto window = std::make_unique<RecallWindow>(deck, recorder);
         showAndWaitForFirstPaint(window.get());
         pauseAsAUser();
         auto *check = child<QPushButton>(window.get(), QStringLiteral("Cmd_check"));
@@ -409,7 +418,8 @@ qint64 threadCpuNs()
 
 /// Opens the high scores window and the recall window over scores files that a person or
 /// another program may have left: 100 MB of blank lines, and ten names of 1 MiB each. Each
-/// opening is timed from the construction (which reads the file) to the first paint.
+/// opening is timed from the construction to the first paint; the high scores window reads
+/// the file as it opens, the recall window only when it records a run.
 void benchLargeFiles(Results &results, int opens)
 {
     QTemporaryDir dir;
@@ -424,6 +434,7 @@ void benchLargeFiles(Results &results, int opens)
         {"blank_100mb", QByteArray("\r\n").repeated(qsizetype(50) * 1000 * 1000)},
         {"names_10x1mib", ('"' + megabyteName + "\",52,1,1\r\n").repeated(10)},
     };
+    const HighScoreRecorder recorder = recorderIn(dir);
     DeckModule deck(AppDir);
     dealtDeck(deck, 11);
     for (const auto &file : files) {
@@ -448,7 +459,7 @@ void benchLargeFiles(Results &results, int opens)
         };
         for (int k = 0; k < opens; ++k) {
             open(highScores, highScoresCpu, k, [&] { return std::make_unique<HighScoresWindow>(dir.path()); });
-            open(recall, recallCpu, k, [&] { return std::make_unique<RecallWindow>(deck, dir.path()); });
+            open(recall, recallCpu, k, [&] { return std::make_unique<RecallWindow>(deck, recorder); });
         }
         results.add(QStringLiteral("large.%1.high_scores").arg(key), highScores);
         results.add(QStringLiteral("large.%1.high_scores.cpu").arg(key), highScoresCpu);

@@ -420,7 +420,7 @@ How each figure is taken:
   the same file, interleaved with the deals. The handler row is the time between the button's
   \`released()\` and the return of its \`clicked()\` handlers, inside the same deals.
 - **Recall window**: as the program opens it (construct, \`centreOnScreen\`, show, raise,
-  activate), reading \`scores.txt\` from a temporary application folder, until the event loop
+  activate), with \`scores.txt\` in a temporary application folder, until the event loop
   has run the first paint of the window, which flushes it.
 - **Pick**: $(value pick.runs "$W") right picks, 51 in each recall run, timed as deals are. The 52nd pick of a run ends it with
   the name prompt and the result box (answered by \`bench_windows\`), so it is not timed.
@@ -440,7 +440,8 @@ How each figure is taken:
   recall window's size, where the program's peak is.
 - **Large scores files**: \`bench_windows --large-files 5\`: a \`scores.txt\` of 50 million CR LF
   line ends (100 MB), then one of ten records whose names are 1 MiB each; each window is
-  constructed (which reads the file) and shown until its first paint, five times each. The
+  constructed and shown until its first paint, five times each (the high scores window reads
+  the file as it opens; the recall window reads it only to record a run). The
   processor time of the thread over the same span is given beside the wall time: other work on
   a shared machine stretches the wall time but not that.
 - **Clock**: \`bench_windows --clock $CLOCK_SECONDS\`: the real \`TimerMain\` in a running event loop,

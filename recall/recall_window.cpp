@@ -1,19 +1,15 @@
 #include "recall_window.h"
 
-#include "app_files.h"
 #include "card_picture.h"
-#include "checked.h"
 #include "deck_module.h"
 #include "design_picture.h"
+#include "high_score_recorder.h"
 #include "memorisation_clock.h"
 #include "report_box.h"
-#include "score_file.h"
-#include "score_recorder.h"
 #include "spoken_group.h"
 #include "window_style.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QEvent>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -23,14 +19,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <utility>
+#include <optional>
 
 using namespace WindowStyle;
 
-RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
+RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, QWidget *parent)
     : QWidget(parent)
     , m_deck(deck)
-    , m_scores(scoresFile(appDir))
+    , m_recorder(recorder)
 {
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -43,7 +39,6 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     }
 
     // Loading the window begins a recall run.
-    LoadHighScores();
     m_deck.startRecall();
     showPosition();
     m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
@@ -174,14 +169,6 @@ void RecallWindow::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void RecallWindow::LoadHighScores()
-{
-    // A missing file holds no records; damaged lines and an unreadable file are reported on
-    // stderr by the reader, and the run goes on with what could be read. Recording a run
-    // reads the file again, as it is then.
-    m_table.load(loadScoreFile(m_scores.pathToRead()).records);
-}
-
 void RecallWindow::onCheck()
 {
     // The options are exclusive: at most one is selected and judged. With none, the run
@@ -208,10 +195,12 @@ void RecallWindow::onCheck()
     }
     if (check.over) {
         m_check->setEnabled(false);
-        RecordHighScore();
+        RecordHighScore(check.score);
         showResult(check.message);
     }
     showPosition();
+    if (check.over)
+        Q_EMIT runFinished(check.score);
 }
 
 void RecallWindow::showPosition()
@@ -231,27 +220,17 @@ void RecallWindow::showCard(CardValue card)
     showCardPicture(m_card, card, m_deck.imagePathOf(card));
 }
 
-void RecallWindow::RecordHighScore()
+void RecallWindow::RecordHighScore(const RunScore &score)
 {
-    // The run is entered into the file as it stands now, under a lock that other copies of the
-    // program respect; this window supplies the prompt and says what went wrong, if anything.
+    // The run is entered into the table as it stands now; this window supplies the prompt
+    // and says what went wrong, if anything, and where unreadable lines were kept.
     ScoreRecordingDialogs dialogs;
     dialogs.askName = [this] {
         return QInputDialog::getText(this, QStringLiteral("High Score"), QStringLiteral("Please enter your name."));
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
-    dialogs.reportBackup = [this](const QString &text) {
-        // Shown once per run of the program: the copy is replaced at every save while the
-        // file stays as it is, and showing it each time would only repeat it. Every time
-        // goes to stderr.
-        static bool said = false;
-        if (std::exchange(said, true))
-            writeReportLine(text);
-        else
-            reportNotice(this, text);
-    };
-    const RunScore run{m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds};
-    m_table = enterRunInScoreFile(m_scores.path, run, dialogs, ScoreLockWaitMs, m_scores.fallback).table;
+    dialogs.reportBackup = [this](const QString &text) { reportNotice(this, text); };
+    m_recorder.record(score, dialogs);
 }
 
 void RecallWindow::showResult(const QString &text)

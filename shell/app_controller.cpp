@@ -15,6 +15,7 @@ AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir)
     , m_deck(appDir)
+    , m_recorder(scoresFile(appDir))
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
@@ -60,7 +61,7 @@ void AppController::showMain()
 void AppController::showRecall()
 {
     if (!m_recall) {
-        m_recall = new RecallWindow(m_deck, m_appDir);
+        m_recall = new RecallWindow(m_deck, m_recorder);
         connect(m_recall, &RecallWindow::exitRequested, this, &AppController::onRecallExit);
         watch(m_recall);
         WindowStyle::centreOnScreen(m_recall);

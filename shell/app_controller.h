@@ -3,6 +3,7 @@
 
 #include "about_box.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "recall_window.h"
@@ -83,6 +84,7 @@ private:
 
     QString m_appDir;
     DeckModule m_deck;
+    HighScoreRecorder m_recorder;
     QPointer<MemoriseWindow> m_main;
     QPointer<RecallWindow> m_recall;
     QPointer<HighScoresWindow> m_highScores;

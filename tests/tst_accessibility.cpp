@@ -1,6 +1,7 @@
 #include "about_box.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
 private:
     std::unique_ptr<DeckModule> m_deck;
     QTemporaryDir m_dir;
+    HighScoreRecorder m_recorder{ScoresFile{m_dir.filePath(QStringLiteral("scores.txt")), QString()}};
 };
 
 void tst_Accessibility::init()
@@ -89,7 +91,7 @@ void tst_Accessibility::cardPictureSaysWhatItShows()
 void tst_Accessibility::everyRecallControlHasAName()
 {
     dealWholeDeck(*m_deck);
-    RecallWindow window(*m_deck, m_dir.path());
+    RecallWindow window(*m_deck, m_recorder);
     window.show();
     QStringList names;
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
@@ -122,7 +124,7 @@ void tst_Accessibility::recallByKeyboardAlone()
     int row = 0;
     while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(first))
         ++row;
-    RecallWindow window(*m_deck, m_dir.path());
+    RecallWindow window(*m_deck, m_recorder);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -181,7 +183,7 @@ void tst_Accessibility::memorisationWindowReadsWholeTexts()
 void tst_Accessibility::recallWindowReadsWholeTexts()
 {
     dealWholeDeck(*m_deck, 3 * 60 + 25);
-    RecallWindow window(*m_deck, m_dir.path());
+    RecallWindow window(*m_deck, m_recorder);
     window.show();
     auto texts = [&] {
         // The 52 thumbnails come first; what follows them is the rest of the window.

@@ -1,6 +1,7 @@
 #include "app_controller.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
 #include "test_scores.h"
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_scores;
     std::unique_ptr<DeckModule> m_deck;
+    std::unique_ptr<HighScoreRecorder> m_recorder;
 };
 
 void tst_RecallWindow::init()
@@ -97,6 +99,7 @@ void tst_RecallWindow::init()
     writeFile(m_scores, emptyRecords(10));
     m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
     m_deck->setRandomSource(seeded(99));
+    m_recorder = std::make_unique<HighScoreRecorder>(ScoresFile{m_scores, QString()});
 }
 
 void tst_RecallWindow::cleanup()
@@ -108,7 +111,7 @@ void tst_RecallWindow::cleanup()
 std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seconds)
 {
     dealWholeDeck(*m_deck, minutes * 60 + seconds);
-    auto window = std::make_unique<RecallWindow>(*m_deck, m_dir->path());
+    auto window = std::make_unique<RecallWindow>(*m_deck, *m_recorder);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     return window;
@@ -229,6 +232,7 @@ void tst_RecallWindow::wrongPickAtPosition()
     QFETCH(bool, qualifies);
     ModalAnswerer answerer(QStringLiteral("Grace"));
     auto window = openRecall(7, 41);
+    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
     for (int i = 0; i < position - 1; ++i)
         pick(window.get(), m_deck->DeckOrder[i]);
     const CardValue trueCard = m_deck->DeckOrder[position - 1];
@@ -265,18 +269,27 @@ void tst_RecallWindow::wrongPickAtPosition()
                   : emptyRecords(10);
     QCOMPARE(readAll(m_scores), expected);
 
-    // The run is over: no further pick is judged.
+    // The end is reported once, with the score; the run is over and no further pick is judged.
+    QCOMPARE(finished.count(), 1);
+    const auto score = finished.at(0).at(0).value<RunScore>();
+    QCOMPARE(score.cards, qint16(correct));
+    QCOMPARE(score.minutes, qint16(7));
+    QCOMPARE(score.seconds, qint16(41));
     pick(window.get(), trueCard);
     QCOMPARE(m_deck->CardsCorrect, qint16(correct));
     QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
+    QCOMPARE(finished.count(), 1);
 }
 
 void tst_RecallWindow::deckNamedRightAllThrough()
 {
     ModalAnswerer answerer(QStringLiteral("Ada, the first"));
     auto window = openRecall(3, 25);
+    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
     for (int i = 0; i < 52; ++i)
         pick(window.get(), m_deck->DeckOrder[i]);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<RunScore>().cards, qint16(52));
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("52"));
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
@@ -297,8 +310,11 @@ void tst_RecallWindow::skippedPositionsAreNotCongratulated()
     // 0 cards, not congratulated.
     ModalAnswerer answerer;
     auto window = openRecall(0, 5);
+    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
     for (int i = 0; i < 52; ++i)
         pick(window.get(), -1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<RunScore>().cards, qint16(0));
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].text, QStringLiteral("You have memorized 0 cards correctly."));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
@@ -365,8 +381,8 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
 void tst_RecallWindow::unreadableLinesAreKeptInACopy()
 {
     // A save over a file with lines that could not be read first keeps the file as it was in
-    // scores.txt.bak and says so in a box of its own after the save, once per run of the
-    // program; the result message keeps its text.
+    // scores.txt.bak and says so in a box of its own after the save, every time; the result
+    // message keeps its text.
     const QByteArray damaged = "\"Old\",9,1,0\r\nnot a record\r\n";
     const QString backup = m_scores + QStringLiteral(".bak");
     for (int run = 1; run <= 2; ++run) {
@@ -376,17 +392,16 @@ void tst_RecallWindow::unreadableLinesAreKeptInACopy()
         pick(window.get(), m_deck->DeckOrder[0]);
         pick(window.get(), wrongCardAt(*m_deck, 2));
 
-        QCOMPARE(answerer.seen.size(), run == 1 ? 3 : 2);
+        QCOMPARE(answerer.seen.size(), 3);
         QCOMPARE(answerer.seen.first().kind, QStringLiteral("input"));
+        const ModalAnswerer::Seen &notice = answerer.seen[1];
+        QCOMPARE(notice.icon, QMessageBox::Information);
+        QVERIFY2(notice.text.startsWith(
+                     QStringLiteral("1 line of %1 could not be read").arg(QDir::toNativeSeparators(m_scores))),
+                 qPrintable(notice.text));
+        QVERIFY2(notice.text.contains(QDir::toNativeSeparators(backup)), qPrintable(notice.text));
+        QCOMPARE(notice.parentName, QStringLiteral("ZelvaraCheckCards"));
         QCOMPARE(answerer.seen.last().text, QStringLiteral("You have memorized 1 cards correctly."));
-        if (run == 1) {
-            const ModalAnswerer::Seen &notice = answerer.seen[1];
-            QCOMPARE(notice.icon, QMessageBox::Information);
-            QVERIFY2(notice.text.startsWith(
-                         QStringLiteral("1 line of %1 could not be read").arg(QDir::toNativeSeparators(m_scores))),
-                     qPrintable(notice.text));
-            QVERIFY2(notice.text.contains(QDir::toNativeSeparators(backup)), qPrintable(notice.text));
-        }
         QCOMPARE(readAll(backup), damaged);
         QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"Kim\",1,0,30\r\n") + emptyRecords(8));
     }

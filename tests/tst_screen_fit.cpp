@@ -7,6 +7,7 @@
 #include "about_box.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "recall_window.h"
@@ -35,6 +36,13 @@ using Factory = std::function<QWidget *(DeckModule &)>;
 QRect availableArea()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+/// Where the recall windows here would record a run; none is recorded.
+const HighScoreRecorder &recorder()
+{
+    static const HighScoreRecorder scores(ScoresFile{QStringLiteral(APP_DIR "/scores.txt"), QString()});
+    return scores;
 }
 
 /// Shows a window as the program does: centred, then brought forward.
@@ -95,7 +103,7 @@ void tst_ScreenFit::windowShowsWholeAndCentred_data()
                                   << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
     QTest::newRow("recall") << Factory([](DeckModule &deck) {
         dealWholeDeck(deck);
-        return new RecallWindow(deck, QStringLiteral(APP_DIR));
+        return new RecallWindow(deck, recorder());
     }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
                             << 13.8;
     QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(QStringLiteral(APP_DIR)); })
@@ -194,7 +202,7 @@ void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
 {
     DeckModule deck(QStringLiteral(APP_DIR));
     dealWholeDeck(deck);
-    RecallWindow window(deck, QStringLiteral(APP_DIR));
+    RecallWindow window(deck, recorder());
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qreal ratio = window.devicePixelRatioF();
