@@ -31,7 +31,7 @@
 #include "modal_answerer.h"
 #include "recall_window.h"
 #include "test_support.h"
-#include "window_style.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,10 +1,12 @@
 #include "memorise_window.h"
 
 #include "card_picture.h"
+#include "controls.h"
 #include "deck_module.h"
+#include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "spoken_group.h"
-#include "window_style.h"
+#include "window_flags.h"
 
 #include <QAction>
 #include <QLabel>
@@ -24,10 +26,8 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara"));
     buildMenus();
-    {
-        const ScreenFit fit(this, Layout::Memorise::Client.width, Layout::Memorise::Client.height);
-        buildControls();
-    }
+    // Fitted to the screen once the menu bar is there, which the fit counts.
+    buildControls(LayoutScale::fitWindow(this, Layout::Memorise::Client));
     // The client area below the menu bar has the design's size; the window follows it.
     setFixedWindow(this, QSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -75,28 +75,34 @@ void MemoriseWindow::buildMenus()
             &MemoriseWindow::aboutRequested);
 }
 
-void MemoriseWindow::buildControls()
+void MemoriseWindow::buildControls(const LayoutScale &scale)
 {
+    namespace Place = Layout::Memorise;
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(twipsSize(Layout::Memorise::Client));
+    client->setFixedSize(scale.size(Place::Client));
     setCentralWidget(client);
 
-    m_minutes = addLabel(client, "Lbl_minutes", QStringLiteral("00"), twipsRect(4404, 60, 492, 492), 18);
-    QLabel *divider = addLabel(client, "Label_divider", QStringLiteral(":"), twipsRect(4870, 60, 72, 312), 13.8);
-    m_seconds = addLabel(client, "Lbl_seconds", QStringLiteral("00"), twipsRect(5004, 60, 492, 492), 18);
+    m_minutes =
+        addLabel(client, "Lbl_minutes", QStringLiteral("00"), scale.rect(Place::LblMinutes), scale.labelFont(18));
+    QLabel *divider =
+        addLabel(client, "Label_divider", QStringLiteral(":"), scale.rect(Place::LabelDivider), scale.labelFont(13.8));
+    m_seconds =
+        addLabel(client, "Lbl_seconds", QStringLiteral("00"), scale.rect(Place::LblSeconds), scale.labelFont(18));
     // A screen reader hears the time whole, not as "00", ":" and "00".
     m_clock = new SpokenGroup(client, "clock", {m_minutes, divider, m_seconds});
 
-    m_card = addCardPicture(client, "Card_Image", twipsRect(Layout::Memorise::CardImage));
+    m_card = addCardPicture(client, "Card_Image", scale.rect(Place::CardImage));
 
-    addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), twipsRect(2064, 5580, 1272, 312), 13.8);
-    m_position = addLabel(client, "Lbl_deckposition", QString(), twipsRect(3264, 5580, 492, 312), 13.8);
+    addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), scale.rect(Place::LblCardNumber),
+             scale.labelFont(13.8));
+    m_position =
+        addLabel(client, "Lbl_deckposition", QString(), scale.rect(Place::LblDeckPosition), scale.labelFont(13.8));
 
-    m_deal = addButton(client, "Cmd_nextcard", QStringLiteral("Begin"), twipsRect(1434, 6120, 1152, 552));
+    m_deal = addButton(client, "Cmd_nextcard", QStringLiteral("Begin"), scale.rect(Place::CmdNextCard));
     connect(m_deal, &QPushButton::clicked, this, &MemoriseWindow::onDeal);
 
-    m_check = addButton(client, "Cmd_check", QStringLiteral("Check"), twipsRect(3234, 6120, 1152, 552));
+    m_check = addButton(client, "Cmd_check", QStringLiteral("Check"), scale.rect(Place::CmdCheck));
     m_check->setEnabled(false);
     connect(m_check, &QPushButton::clicked, this, &MemoriseWindow::checkRequested);
 

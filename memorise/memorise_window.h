@@ -4,6 +4,9 @@
 #include <QMainWindow>
 
 class DeckModule;
+namespace WindowStyle {
+class LayoutScale;
+}
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -38,7 +41,7 @@ private Q_SLOTS:
 
 private:
     void buildMenus();
-    void buildControls();
+    void buildControls(const WindowStyle::LayoutScale &scale);
     void followClock();
     void showClock();
     void nameClock();

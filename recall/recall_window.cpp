@@ -1,16 +1,21 @@
 #include "recall_window.h"
 
 #include "card_picture.h"
+#include "controls.h"
 #include "deck_module.h"
 #include "design_picture.h"
+#include "double_density.h"
+#include "enter_key.h"
 #include "high_score_recorder.h"
+#include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "report_box.h"
 #include "spoken_group.h"
-#include "window_style.h"
+#include "window_flags.h"
 
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFont>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,12 +36,10 @@ RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, 
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
-    {
-        const ScreenFit fit(this, Layout::Recall::Client.width, Layout::Recall::Client.height);
-        setFixedWindow(this, twipsSize(Layout::Recall::Client));
-        buildGrid();
-        buildControls();
-    }
+    const LayoutScale scale = LayoutScale::fitWindow(this, Layout::Recall::Client);
+    setFixedWindow(this, scale.size(Layout::Recall::Client));
+    buildGrid(scale);
+    buildControls(scale);
 
     // Loading the window begins a recall run.
     m_deck.startRecall();
@@ -46,7 +49,7 @@ RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, 
     m_clock->setAccessibleName(spokenTime(m_minutes, m_seconds));
 }
 
-void RecallWindow::buildGrid()
+void RecallWindow::buildGrid(const LayoutScale &scale)
 {
     m_options = new QButtonGroup(this);
     m_options->setExclusive(true);
@@ -58,7 +61,7 @@ void RecallWindow::buildGrid()
 
             auto *thumbnail = new QLabel(this);
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
-            thumbnail->setGeometry(twipsRect(Layout::Recall::thumbnail(column, row)));
+            thumbnail->setGeometry(scale.rect(Layout::Recall::thumbnail(column, row)));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             showPicture(thumbnail, loadDesignPicture(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
                         QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
@@ -67,7 +70,7 @@ void RecallWindow::buildGrid()
 
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
-            option->setGeometry(twipsRect(Layout::Recall::option(column, row)));
+            option->setGeometry(scale.rect(Layout::Recall::option(column, row)));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
@@ -76,34 +79,35 @@ void RecallWindow::buildGrid()
     }
 }
 
-void RecallWindow::buildControls()
+void RecallWindow::buildControls(const LayoutScale &scale)
 {
-    const qreal labelSize = 13.8;
-    addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), twipsRect(180, 180, 2472, 312),
-             labelSize);
-    m_cardsCorrect = addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), twipsRect(2700, 180, 372, 312), labelSize);
+    namespace Place = Layout::Recall;
+    const QFont labelFont = scale.labelFont(13.8);
+    addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), scale.rect(Place::LblCardsMemorized),
+             labelFont);
+    m_cardsCorrect =
+        addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), scale.rect(Place::LblCardsCorrect), labelFont);
     nameCardsCorrect();
-    addLabel(this, "Lbl_timer", QStringLiteral("Time:"), twipsRect(3120, 180, 732, 312), labelSize);
-    m_minutes = addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
-    QLabel *colon = addLabel(this, "Lbl_colon", QStringLiteral(":"), twipsRect(4320, 180, 72, 312), labelSize);
-    m_seconds = addLabel(this, "Lbl_seconds", QStringLiteral("00"), twipsRect(4440, 180, 432, 432), labelSize);
+    addLabel(this, "Lbl_timer", QStringLiteral("Time:"), scale.rect(Place::LblTimer), labelFont);
+    m_minutes = addLabel(this, "Lbl_minutes", QStringLiteral("00"), scale.rect(Place::LblMinutes), labelFont);
+    QLabel *colon = addLabel(this, "Lbl_colon", QStringLiteral(":"), scale.rect(Place::LblColon), labelFont);
+    m_seconds = addLabel(this, "Lbl_seconds", QStringLiteral("00"), scale.rect(Place::LblSeconds), labelFont);
     // A screen reader hears the time whole, not as "00", ":" and "00".
     m_clock = new SpokenGroup(this, "clock", {m_minutes, colon, m_seconds});
 
-    m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
+    m_answer = addLabel(this, "Lbl_Answer", QString(), scale.rect(Place::LblAnswer), scale.labelFont(18, true));
     m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    m_card = addCardPicture(this, "Image_card", twipsRect(Layout::Recall::ImageCard));
+    m_card = addCardPicture(this, "Image_card", scale.rect(Place::ImageCard));
 
-    m_status =
-        addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
+    m_status = addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), scale.rect(Place::LblStatus), labelFont);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
+    m_position = addLabel(this, "Lbl_deckposition", QString(), scale.rect(Place::LblDeckPosition), labelFont);
 
-    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(Layout::Recall::CmdCheck));
+    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), scale.rect(Place::CmdCheck));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
 
-    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(Layout::Recall::CmdExit));
+    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), scale.rect(Place::CmdExit));
     connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
     m_options->buttons().constFirst()->setFocus();

@@ -17,6 +17,9 @@ class QButtonGroup;
 class QLabel;
 class QPushButton;
 class SpokenGroup;
+namespace WindowStyle {
+class LayoutScale;
+}
 
 /// ZelvaraCheckCards: the user names the dealt deck position by position from a grid of
 /// all 52 cards; each pick is judged at once. Constructing the window loads it. The run
@@ -48,8 +51,8 @@ private Q_SLOTS:
     void onCheck();
 
 private:
-    void buildGrid();
-    void buildControls();
+    void buildGrid(const WindowStyle::LayoutScale &scale);
+    void buildControls(const WindowStyle::LayoutScale &scale);
     void RecordHighScore(const RunScore &score);
     void showResult(const QString &text);
     void showCard(CardValue card);

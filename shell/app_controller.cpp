@@ -2,7 +2,7 @@
 
 #include "app_files.h"
 #include "memorise_window.h"
-#include "window_style.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -7,13 +7,15 @@
 #include "about_box.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "double_density.h"
 #include "high_score_recorder.h"
 #include "high_scores_window.h"
+#include "layout_scale.h"
 #include "memorise_window.h"
 #include "recall_window.h"
 #include "splash_window.h"
 #include "test_widgets.h"
-#include "window_style.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -140,7 +142,7 @@ void tst_ScreenFit::windowShowsWholeAndCentred()
     auto *main = qobject_cast<QMainWindow *>(window.get());
     const QSize client = main ? main->centralWidget()->size() : window->size();
     const QSize around = frame.size() - client;
-    const qreal scale = WindowStyle::scaleOf(window.get());
+    const qreal scale = WindowStyle::LayoutScale::of(window.get()).factor();
     if (designClient.width() + around.width() <= area.width()
         && designClient.height() + around.height() <= area.height()) {
         QCOMPARE(scale, 1.0);
@@ -185,7 +187,7 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
     const QString doubled = WindowStyle::doubleDensityPath(single);
     QCOMPARE(QFile::exists(doubled), withDoubles);
     const qreal ratio = window.devicePixelRatioF();
-    const qreal density = WindowStyle::scaleOf(&window) * ratio;
+    const qreal density = WindowStyle::LayoutScale::of(&window).factor() * ratio;
     const QPixmap shown = child<QLabel>(&window, "Card_Image")->pixmap();
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.size(), QSize(qRound(250 * density), qRound(363 * density)));
@@ -206,7 +208,7 @@ void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qreal ratio = window.devicePixelRatioF();
-    const qreal scale = WindowStyle::scaleOf(&window);
+    const qreal scale = WindowStyle::LayoutScale::of(&window).factor();
 
     const QPixmap back = child<QLabel>(&window, "Image_card")->pixmap();
     QCOMPARE(back.devicePixelRatio(), ratio);

@@ -9,11 +9,11 @@
 
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "double_density.h"
 #include "high_scores_window.h"
 #include "layout.h"
 #include "memorise_window.h"
 #include "test_widgets.h"
-#include "window_style.h"
 
 #include <QDir>
 #include <QElapsedTimer>
