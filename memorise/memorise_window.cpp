@@ -46,33 +46,27 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
 
 void MemoriseWindow::buildMenus()
 {
-    auto addAction = [this](QMenu *menu, const char *name, const QString &text) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        return action;
+    // Each item is made and connected to the request it stands for in one call.
+    auto addItem = [this](QMenu *menu, const char *name, const QString &text, void (MemoriseWindow::*request)()) {
+        menu->addAction(text, this, request)->setObjectName(QLatin1String(name));
     };
     auto addSeparator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("MenuFile"));
-    connect(addAction(file, "Menu_Restart", QStringLiteral("Restart")), &QAction::triggered, this,
-            &MemoriseWindow::restartRequested);
+    addItem(file, "Menu_Restart", QStringLiteral("Restart"), &MemoriseWindow::restartRequested);
     addSeparator(file, "menuspacer");
-    connect(addAction(file, "menuExit", QStringLiteral("Exit")), &QAction::triggered, this,
-            &MemoriseWindow::exitRequested);
+    addItem(file, "menuExit", QStringLiteral("Exit"), &MemoriseWindow::exitRequested);
 
     QMenu *scores = menuBar()->addMenu(QStringLiteral("High Scores"));
     scores->setObjectName(QStringLiteral("mnuHighScore"));
-    connect(addAction(scores, "mnuShowHighScores", QStringLiteral("Show High Scores")), &QAction::triggered, this,
-            &MemoriseWindow::highScoresRequested);
+    addItem(scores, "mnuShowHighScores", QStringLiteral("Show High Scores"), &MemoriseWindow::highScoresRequested);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("MenuHelp"));
-    connect(addAction(help, "menuViewHelp", QStringLiteral("View Help")), &QAction::triggered, this,
-            &MemoriseWindow::helpRequested);
+    addItem(help, "menuViewHelp", QStringLiteral("View Help"), &MemoriseWindow::helpRequested);
     addSeparator(help, "menubar2");
-    connect(addAction(help, "MenuAbout", QStringLiteral("About")), &QAction::triggered, this,
-            &MemoriseWindow::aboutRequested);
+    addItem(help, "MenuAbout", QStringLiteral("About"), &MemoriseWindow::aboutRequested);
 }
 
 void MemoriseWindow::buildControls(const LayoutScale &scale)

@@ -80,6 +80,10 @@ private:
     /// Closes a window for good; it is deleted once control returns to the event loop.
     template<typename W>
     static void unload(QPointer<W> &window);
+    /// Shows the window, made by make(), watched and centred when it is not open; one
+    /// already open is only brought forward.
+    template<typename W, typename Make>
+    void showOnce(QPointer<W> &window, Make make);
     void watch(QWidget *window);
 
     QString m_appDir;

@@ -470,35 +470,17 @@ void tst_RecallWindow::exitMidRunRecordsNothing()
 
 void tst_RecallWindow::typedCardIsSelected_data()
 {
+    // The keys a card is typed with are CardTyping's, tested in the core: here only what the
+    // window does with them, on its own clock.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("selected");
     const auto row = [](const char *name, const char *keys, const char *selected) {
         QTest::newRow(name) << QString::fromLatin1(keys) << QString::fromLatin1(selected);
     };
-    row("A", "as", "Option_A_S");
-    row("2", "2h", "Option_2_H");
-    row("3", "3c", "Option_3_C");
-    row("4", "4d", "Option_4_D");
-    row("5", "5s", "Option_5_S");
-    row("6", "6h", "Option_6_H");
-    row("7", "7c", "Option_7_C");
-    row("8", "8d", "Option_8_D");
-    row("9", "9s", "Option_9_S");
-    row("10 as 1, 0", "10h", "Option_10_H");
-    row("10 as T", "tc", "Option_10_C");
-    row("J", "jd", "Option_J_D");
-    row("Q", "qs", "Option_Q_S");
-    row("K", "kh", "Option_K_H");
-    row("upper case", "KD", "Option_K_D");
-    row("upper-case ten, lower-case suit", "Ts", "Option_10_S");
+    row("a card", "as", "Option_A_S");
+    row("a card in three keys", "10h", "Option_10_H");
     row("rank alone", "q", "");
-    row("suit alone", "h", "");
-    row("unknown letter between", "qxh", "");
-    row("unknown letter before", "xqh", "Option_Q_H");
     row("pause between rank and suit", "q|h", "");
-    row("pause inside 10", "1|0h", "");
-    row("new rank mid-sequence", "qjh", "Option_J_H");
-    row("10 mid-sequence", "q10d", "Option_10_D");
     row("two cards: the last stays selected", "ah2c", "Option_2_C");
 }
 
