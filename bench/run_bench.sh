@@ -23,7 +23,8 @@ OUT=${OUT:-bench/results.md}
 # --- what the build and the measurements need -------------------------------------------
 bash scripts/need_packages.sh build gcc xserver bench
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARA_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+# The bench preset of CMakePresets.json, in BUILD_DIR.
+cmake --preset bench -B "$BUILD_DIR" >/dev/null
 cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window bare_splash map_timer
 MEASURING_SINCE=$(date +%s)
 BIN=$BUILD_DIR/bin
