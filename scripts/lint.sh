@@ -16,7 +16,7 @@ SOURCE_DIRS=(core ui memorise recall scores shell tests bench assets)
 
 # The build's packages (scripts/setup.sh), the tools and what every source needs to be in a
 # compile database.
-bash scripts/need_packages.sh build gcc xserver lint || exit 1
+bash scripts/need_packages.sh build gcc xserver session_bus lint || exit 1
 
 # The configuration files are written for the clang tools of Debian 12, version 14.
 CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/need_packages.sh build clang symbolizer xserver
+bash scripts/need_packages.sh build clang symbolizer xserver session_bus
 
 # The asan preset (CMakePresets.json) holds the flags and the sanitizers' options, for the
 # build too, since the help document is set by a sanitized tool. strict_string_checks stays

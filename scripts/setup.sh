@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/need_packages.sh build gcc xserver
+bash scripts/need_packages.sh build gcc xserver session_bus
 
 # The default preset of CMakePresets.json; BUILD_DIR, BUILD_TYPE and CMAKE_EXTRA_ARGS may
 # put it elsewhere or change it.

@@ -23,7 +23,7 @@ source_dir=${2:-$root}
 build_dir=${3:-$root/build-fuzz}
 
 # Clang with its fuzzer and sanitizer runtimes, and what configuring the project needs.
-bash "$root/scripts/need_packages.sh" build clang
+bash "$root/scripts/need_packages.sh" build clang session_bus
 
 # The fuzz preset of the source folder's CMakePresets.json, in the build folder given.
 cmake -S "$source_dir" -B "$build_dir" --preset fuzz
