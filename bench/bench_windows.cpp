@@ -25,11 +25,13 @@
 
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
-#include "window_style.h"
+#include "test_support.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -50,27 +52,11 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <random>
 
 namespace {
 
 const QString AppDir = QStringLiteral(APP_DIR);
 constexpr double FrameMs = 16.0;
-
-RandomSource seeded(quint32 seed)
-{
-    auto engine = std::make_shared<std::mt19937>(seed);
-    return [engine] { return quint32((*engine)()); };
-}
-
-template<typename T>
-T *child(QWidget *window, const QString &name)
-{
-    auto *widget = window->findChild<T *>(name);
-    if (!widget)
-        qFatal("bench_windows: no child %s", qPrintable(name));
-    return widget;
-}
 
 double ms(qint64 ns)
 {
@@ -215,14 +201,14 @@ ClickTimes timedClick(QPushButton *button, QLabel *label)
 
 void benchDeals(Results &results, int windows)
 {
-    DeckModule deck;
+    DeckModule deck(AppDir);
     deck.setRandomSource(seeded(2024));
     Samples handler; // the deal's own work, picture decoding included
     Samples dealt;   // from the release until the card label is painted and flushed
     Samples decode;  // QImage loading the same file, nothing else
     QSize mainSize;
     for (int w = 0; w < windows; ++w) {
-        MemoriseWindow window(deck, AppDir);
+        MemoriseWindow window(deck);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         showAndWaitForFirstPaint(&window);
         pauseAsAUser();
@@ -276,29 +262,32 @@ void copyShippedScores(const QTemporaryDir &dir)
         qFatal("bench_windows: cannot copy scores.txt into %s", qPrintable(dir.path()));
 }
 
+/// What records the runs of recall windows whose scores.txt is in the folder.
+HighScoreRecorder recorderIn(const QTemporaryDir &dir)
+{
+    return HighScoreRecorder(ScoresFile{dir.filePath(QStringLiteral("scores.txt")), QString()});
+}
+
 /// A run state as the memorisation window leaves it: the deck dealt, some time taken.
 void dealtDeck(DeckModule &deck, quint32 seed)
 {
     deck.setRandomSource(seeded(seed));
-    deck.ShuffleDeck();
-    deck.FillCardImagePath(AppDir);
-    deck.DeckPosition = CardCatalogue::DeckSize;
-    deck.ElapsedMinutes = 3;
-    deck.ElapsedSeconds = 27;
+    dealWholeDeck(deck, 3 * 60 + 27);
 }
 
 void benchRecallOpening(Results &results, int opens)
 {
     QTemporaryDir dir;
     copyShippedScores(dir);
-    DeckModule deck;
+    const HighScoreRecorder recorder = recorderIn(dir);
+    DeckModule deck(AppDir);
     dealtDeck(deck, 7);
     Samples opening;
     QSize size;
     for (int k = 0; k < opens; ++k) {
         QElapsedTimer timer;
         timer.start();
-        auto window = std::make_unique<RecallWindow>(deck, dir.path());
+        auto window = std::make_unique<RecallWindow>(deck, recorder);
         showAndWaitForFirstPaint(window.get());
         opening.add(timer.nsecsElapsed(), QStringLiteral("opening %1").arg(k + 1));
         size = window->frameGeometry().size();
@@ -312,7 +301,8 @@ void benchRecallOpening(Results &results, int opens)
 void benchPicks(Results &results, int windows)
 {
     QTemporaryDir dir;
-    DeckModule deck;
+    const HighScoreRecorder recorder = recorderIn(dir);
+    DeckModule deck(AppDir);
     Samples picks;
     // The last pick of a run opens the name prompt and the result box: they are answered
     // here, and that pick is not timed, as it waits for the user by design.
@@ -320,7 +310,7 @@ void benchPicks(Results &results, int windows)
     for (int w = 0; w < windows; ++w) {
         copyShippedScores(dir);
         dealtDeck(deck, 100 + quint32(w));
-        auto window = std::make_unique<RecallWindow>(deck, dir.path());
+        auto window = std::make_unique<RecallWindow>(deck, recorder);
         showAndWaitForFirstPaint(window.get());
         pauseAsAUser();
         auto *check = child<QPushButton>(window.get(), QStringLiteral("Cmd_check"));
@@ -351,9 +341,9 @@ void benchPicks(Results &results, int windows)
 
 void benchClock(Results &results, int seconds)
 {
-    DeckModule deck;
+    DeckModule deck(AppDir);
     deck.setRandomSource(seeded(3));
-    MemoriseWindow window(deck, AppDir);
+    MemoriseWindow window(deck);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     showAndWaitForFirstPaint(&window);
     pauseAsAUser();
@@ -428,7 +418,8 @@ qint64 threadCpuNs()
 
 /// Opens the high scores window and the recall window over scores files that a person or
 /// another program may have left: 100 MB of blank lines, and ten names of 1 MiB each. Each
-/// opening is timed from the construction (which reads the file) to the first paint.
+/// opening is timed from the construction to the first paint; the high scores window reads
+/// the file as it opens, the recall window only when it records a run.
 void benchLargeFiles(Results &results, int opens)
 {
     QTemporaryDir dir;
@@ -443,7 +434,8 @@ void benchLargeFiles(Results &results, int opens)
         {"blank_100mb", QByteArray("\r\n").repeated(qsizetype(50) * 1000 * 1000)},
         {"names_10x1mib", ('"' + megabyteName + "\",52,1,1\r\n").repeated(10)},
     };
-    DeckModule deck;
+    const HighScoreRecorder recorder = recorderIn(dir);
+    DeckModule deck(AppDir);
     dealtDeck(deck, 11);
     for (const auto &file : files) {
         QFile out(path);
@@ -467,7 +459,7 @@ void benchLargeFiles(Results &results, int opens)
         };
         for (int k = 0; k < opens; ++k) {
             open(highScores, highScoresCpu, k, [&] { return std::make_unique<HighScoresWindow>(dir.path()); });
-            open(recall, recallCpu, k, [&] { return std::make_unique<RecallWindow>(deck, dir.path()); });
+            open(recall, recallCpu, k, [&] { return std::make_unique<RecallWindow>(deck, recorder); });
         }
         results.add(QStringLiteral("large.%1.high_scores").arg(key), highScores);
         results.add(QStringLiteral("large.%1.high_scores.cpu").arg(key), highScoresCpu);

@@ -23,7 +23,8 @@ OUT=${OUT:-bench/results.md}
 # --- what the build and the measurements need -------------------------------------------
 bash scripts/need_packages.sh build gcc xserver bench
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELVARA_BUILD_BENCH=ON -DBUILD_TESTING=OFF >/dev/null
+# The bench preset of CMakePresets.json, in BUILD_DIR.
+cmake --preset bench -B "$BUILD_DIR" >/dev/null
 cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window bare_splash map_timer
 MEASURING_SINCE=$(date +%s)
 BIN=$BUILD_DIR/bin
@@ -420,7 +421,7 @@ How each figure is taken:
   the same file, interleaved with the deals. The handler row is the time between the button's
   \`released()\` and the return of its \`clicked()\` handlers, inside the same deals.
 - **Recall window**: as the program opens it (construct, \`centreOnScreen\`, show, raise,
-  activate), reading \`scores.txt\` from a temporary application folder, until the event loop
+  activate), with \`scores.txt\` in a temporary application folder, until the event loop
   has run the first paint of the window, which flushes it.
 - **Pick**: $(value pick.runs "$W") right picks, 51 in each recall run, timed as deals are. The 52nd pick of a run ends it with
   the name prompt and the result box (answered by \`bench_windows\`), so it is not timed.
@@ -440,7 +441,8 @@ How each figure is taken:
   recall window's size, where the program's peak is.
 - **Large scores files**: \`bench_windows --large-files 5\`: a \`scores.txt\` of 50 million CR LF
   line ends (100 MB), then one of ten records whose names are 1 MiB each; each window is
-  constructed (which reads the file) and shown until its first paint, five times each. The
+  constructed and shown until its first paint, five times each (the high scores window reads
+  the file as it opens; the recall window reads it only to record a run). The
   processor time of the thread over the same span is given beside the wall time: other work on
   a shared machine stretches the wall time but not that.
 - **Clock**: \`bench_windows --clock $CLOCK_SECONDS\`: the real \`TimerMain\` in a running event loop,

@@ -4,102 +4,107 @@
 #include "checked.h"
 #include "memorisation_clock.h"
 
-DeckModule::DeckModule()
-    : CardImagePath(CardCatalogue::DeckSize)
+DeckModule::DeckModule(const QString &pictureDir)
+    : m_cardImagePath(CardCatalogue::DeckSize)
 {
+    // The pictures lie where the program's files are, which no run changes.
+    FillCardImagePath(pictureDir);
 }
 
-void DeckModule::startRun(const QString &appDir)
+void DeckModule::startRun()
 {
     // TimeUp and the clock live as long as the program, not the window: a run that ended at
     // the cap must not leave the next one unable to start its clock.
-    TimeUp = false;
+    m_timeUp = false;
     ShuffleDeck();
-    DeckPosition = 0;
-    FillCardImagePath(appDir);
+    m_deckPosition = 0;
     m_clockRunning = false;
-    ElapsedSeconds = 0;
-    ElapsedMinutes = 0;
+    m_elapsedSeconds = 0;
+    m_elapsedMinutes = 0;
 }
 
 DeckModule::Deal DeckModule::deal()
 {
-    const Deal dealt{cardAt(DeckPosition), checkedAdd(DeckPosition, 1, "deck position"),
-                     DeckPosition == CardCatalogue::DeckSize - 1};
+    const Deal dealt{cardAt(m_deckPosition), checkedAdd(m_deckPosition, 1, "deck position"),
+                     m_deckPosition == CardCatalogue::DeckSize - 1};
     // Every deal switches the clock on while it is short of 60:00, and off after that.
-    m_clockRunning = !TimeUp;
-    increment(DeckPosition, "deck position");
+    m_clockRunning = !m_timeUp;
+    increment(m_deckPosition, "deck position");
     return dealt;
 }
 
 bool DeckModule::tick()
 {
-    if (!clockTick(ElapsedMinutes, ElapsedSeconds))
+    if (!clockTick(m_elapsedMinutes, m_elapsedSeconds))
         return false;
     m_clockRunning = false;
-    TimeUp = true;
+    m_timeUp = true;
     return true;
 }
 
 void DeckModule::startRecall()
 {
-    CheckPosition = 1;
-    CardsCorrect = 0;
+    m_checkPosition = 1;
+    m_cardsCorrect = 0;
     m_recallOpen = true;
 }
 
-DeckModule::Verdict DeckModule::CheckSelectedCard(CardValue card)
+DeckModule::Check DeckModule::check(std::optional<CardValue> picked)
 {
-    const CardValue trueCard = cardAt(CheckPosition - 1);
-    if (trueCard == card) {
-        increment(CardsCorrect, "cards correct");
-        return {true, card};
+    Check result;
+    if (!m_recallOpen)
+        return result;
+    if (picked) {
+        // Right or wrong, the card that really lay at this position is shown, not the one picked.
+        result.shown = cardAt(m_checkPosition - 1);
+        if (*picked != result.shown) {
+            result.verdict = Check::Verdict::Incorrect;
+            return endRecall(result);
+        }
+        result.verdict = Check::Verdict::Correct;
+        increment(m_cardsCorrect, "cards correct");
     }
-    m_recallOpen = false;
-    // The card that really lay at this position is shown, not the one picked.
-    return {false, trueCard};
+    if (m_checkPosition == CardCatalogue::DeckSize) {
+        m_checkPosition = 0;
+        return endRecall(result);
+    }
+    increment(m_checkPosition, "recall position");
+    return result;
 }
 
-bool DeckModule::advanceCheckPosition()
+DeckModule::Check DeckModule::endRecall(Check check)
 {
-    const qint16 judged = CheckPosition;
-    increment(CheckPosition, "recall position");
-    if (judged != CardCatalogue::DeckSize || !m_recallOpen)
-        return false;
-    CheckPosition = 0;
     m_recallOpen = false;
-    return true;
-}
-
-QString DeckModule::resultMessage() const
-{
+    check.over = true;
+    check.score = {m_cardsCorrect, m_elapsedMinutes, m_elapsedSeconds};
     // Only a deck named right all through is congratulated; positions passed with no card
     // selected are not correct picks.
-    if (CardsCorrect == CardCatalogue::DeckSize)
-        return QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly.");
-    return QStringLiteral("You have memorized %1 cards correctly.").arg(CardsCorrect);
+    check.message = m_cardsCorrect == CardCatalogue::DeckSize
+                        ? QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly.")
+                        : QStringLiteral("You have memorized %1 cards correctly.").arg(m_cardsCorrect);
+    return check;
 }
 
 void DeckModule::ShuffleDeck()
 {
     // A new generator for every run unless a test supplied one: no run repeats another's order.
-    shuffleUniformly(DeckOrder, m_randomSource ? m_randomSource : freshRandomSource());
+    shuffleUniformly(m_deckOrder, m_randomSource ? m_randomSource : freshRandomSource());
 }
 
-void DeckModule::FillCardImagePath(const QString &appDir)
+void DeckModule::FillCardImagePath(const QString &pictureDir)
 {
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card)
-        CardImagePath[card] = appFilePath(appDir, CardCatalogue::pictureFileName(card));
+        m_cardImagePath[card] = appFilePath(pictureDir, CardCatalogue::pictureFileName(card));
 }
 
 CardValue DeckModule::cardAt(int index) const
 {
-    return DeckOrder[checkedIndex(index, CardCatalogue::DeckSize, "deck index")];
+    return m_deckOrder[checkedIndex(index, CardCatalogue::DeckSize, "deck index")];
 }
 
 QString DeckModule::imagePathOf(CardValue card) const
 {
-    return CardImagePath[checkedIndex(card, CardCatalogue::DeckSize, "card value")];
+    return m_cardImagePath[checkedIndex(card, CardCatalogue::DeckSize, "card value")];
 }
 
 void DeckModule::increment(qint16 &counter, const char *what)

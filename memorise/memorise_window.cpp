@@ -1,10 +1,12 @@
 #include "memorise_window.h"
 
 #include "card_picture.h"
+#include "controls.h"
 #include "deck_module.h"
+#include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "spoken_group.h"
-#include "window_style.h"
+#include "window_flags.h"
 
 #include <QAction>
 #include <QLabel>
@@ -16,7 +18,7 @@
 
 using namespace WindowStyle;
 
-MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
+MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
     : QMainWindow(parent)
     , m_deck(deck)
 {
@@ -24,10 +26,8 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara"));
     buildMenus();
-    {
-        const ScreenFit fit(this, Layout::Memorise::Client.width, Layout::Memorise::Client.height);
-        buildControls();
-    }
+    // Fitted to the screen once the menu bar is there, which the fit counts.
+    buildControls(LayoutScale::fitWindow(this, Layout::Memorise::Client));
     // The client area below the menu bar has the design's size; the window follows it.
     setFixedWindow(this, QSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -40,63 +40,63 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget 
     connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::onTick);
 
     // Loading the window starts a fresh run.
-    m_deck.startRun(appDir);
+    m_deck.startRun();
     followClock();
 }
 
 void MemoriseWindow::buildMenus()
 {
-    auto addAction = [this](QMenu *menu, const char *name, const QString &text) {
-        QAction *action = menu->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        return action;
+    // Each item is made and connected to the request it stands for in one call.
+    auto addItem = [this](QMenu *menu, const char *name, const QString &text, void (MemoriseWindow::*request)()) {
+        menu->addAction(text, this, request)->setObjectName(QLatin1String(name));
     };
     auto addSeparator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("MenuFile"));
-    connect(addAction(file, "Menu_Restart", QStringLiteral("Restart")), &QAction::triggered, this,
-            &MemoriseWindow::restartRequested);
+    addItem(file, "Menu_Restart", QStringLiteral("Restart"), &MemoriseWindow::restartRequested);
     addSeparator(file, "menuspacer");
-    connect(addAction(file, "menuExit", QStringLiteral("Exit")), &QAction::triggered, this,
-            &MemoriseWindow::exitRequested);
+    addItem(file, "menuExit", QStringLiteral("Exit"), &MemoriseWindow::exitRequested);
 
     QMenu *scores = menuBar()->addMenu(QStringLiteral("High Scores"));
     scores->setObjectName(QStringLiteral("mnuHighScore"));
-    connect(addAction(scores, "mnuShowHighScores", QStringLiteral("Show High Scores")), &QAction::triggered, this,
-            &MemoriseWindow::highScoresRequested);
+    addItem(scores, "mnuShowHighScores", QStringLiteral("Show High Scores"), &MemoriseWindow::highScoresRequested);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("MenuHelp"));
-    connect(addAction(help, "menuViewHelp", QStringLiteral("View Help")), &QAction::triggered, this,
-            &MemoriseWindow::helpRequested);
+    addItem(help, "menuViewHelp", QStringLiteral("View Help"), &MemoriseWindow::helpRequested);
     addSeparator(help, "menubar2");
-    connect(addAction(help, "MenuAbout", QStringLiteral("About")), &QAction::triggered, this,
-            &MemoriseWindow::aboutRequested);
+    addItem(help, "MenuAbout", QStringLiteral("About"), &MemoriseWindow::aboutRequested);
 }
 
-void MemoriseWindow::buildControls()
+void MemoriseWindow::buildControls(const LayoutScale &scale)
 {
+    namespace Place = Layout::Memorise;
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(twipsSize(Layout::Memorise::Client));
+    client->setFixedSize(scale.size(Place::Client));
     setCentralWidget(client);
 
-    m_minutes = addLabel(client, "Lbl_minutes", QStringLiteral("00"), twipsRect(4404, 60, 492, 492), 18);
-    QLabel *divider = addLabel(client, "Label_divider", QStringLiteral(":"), twipsRect(4870, 60, 72, 312), 13.8);
-    m_seconds = addLabel(client, "Lbl_seconds", QStringLiteral("00"), twipsRect(5004, 60, 492, 492), 18);
+    m_minutes =
+        addLabel(client, "Lbl_minutes", QStringLiteral("00"), scale.rect(Place::LblMinutes), scale.labelFont(18));
+    QLabel *divider =
+        addLabel(client, "Label_divider", QStringLiteral(":"), scale.rect(Place::LabelDivider), scale.labelFont(13.8));
+    m_seconds =
+        addLabel(client, "Lbl_seconds", QStringLiteral("00"), scale.rect(Place::LblSeconds), scale.labelFont(18));
     // A screen reader hears the time whole, not as "00", ":" and "00".
     m_clock = new SpokenGroup(client, "clock", {m_minutes, divider, m_seconds});
 
-    m_card = addCardPicture(client, "Card_Image", twipsRect(Layout::Memorise::CardImage));
+    m_card = addCardPicture(client, "Card_Image", scale.rect(Place::CardImage));
 
-    addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), twipsRect(2064, 5580, 1272, 312), 13.8);
-    m_position = addLabel(client, "Lbl_deckposition", QString(), twipsRect(3264, 5580, 492, 312), 13.8);
+    addLabel(client, "Lbl_cardnumber", QStringLiteral("Card No:"), scale.rect(Place::LblCardNumber),
+             scale.labelFont(13.8));
+    m_position =
+        addLabel(client, "Lbl_deckposition", QString(), scale.rect(Place::LblDeckPosition), scale.labelFont(13.8));
 
-    m_deal = addButton(client, "Cmd_nextcard", QStringLiteral("Begin"), twipsRect(1434, 6120, 1152, 552));
+    m_deal = addButton(client, "Cmd_nextcard", QStringLiteral("Begin"), scale.rect(Place::CmdNextCard));
     connect(m_deal, &QPushButton::clicked, this, &MemoriseWindow::onDeal);
 
-    m_check = addButton(client, "Cmd_check", QStringLiteral("Check"), twipsRect(3234, 6120, 1152, 552));
+    m_check = addButton(client, "Cmd_check", QStringLiteral("Check"), scale.rect(Place::CmdCheck));
     m_check->setEnabled(false);
     connect(m_check, &QPushButton::clicked, this, &MemoriseWindow::checkRequested);
 

@@ -4,6 +4,9 @@
 #include <QMainWindow>
 
 class DeckModule;
+namespace WindowStyle {
+class LayoutScale;
+}
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -16,7 +19,7 @@ class MemoriseWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    MemoriseWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
+    explicit MemoriseWindow(DeckModule &deck, QWidget *parent = nullptr);
 
 Q_SIGNALS:
     /// "Check": the deck is dealt and the user wants to recall it.
@@ -38,7 +41,7 @@ private Q_SLOTS:
 
 private:
     void buildMenus();
-    void buildControls();
+    void buildControls(const WindowStyle::LayoutScale &scale);
     void followClock();
     void showClock();
     void nameClock();

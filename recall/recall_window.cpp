@@ -1,20 +1,21 @@
 #include "recall_window.h"
 
-#include "app_files.h"
 #include "card_picture.h"
-#include "checked.h"
+#include "controls.h"
 #include "deck_module.h"
 #include "design_picture.h"
+#include "double_density.h"
+#include "enter_key.h"
+#include "high_score_recorder.h"
+#include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "report_box.h"
-#include "score_file.h"
-#include "score_recorder.h"
 #include "spoken_group.h"
-#include "window_style.h"
+#include "window_flags.h"
 
 #include <QButtonGroup>
-#include <QDir>
 #include <QEvent>
+#include <QFont>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,27 +27,25 @@
 #include <QRadioButton>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace WindowStyle;
 
-RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent)
+RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, QWidget *parent)
     : QWidget(parent)
     , m_deck(deck)
-    , m_scores(scoresFile(appDir))
+    , m_recorder(recorder)
 {
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
-    {
-        const ScreenFit fit(this, Layout::Recall::Client.width, Layout::Recall::Client.height);
-        setFixedWindow(this, twipsSize(Layout::Recall::Client));
-        buildGrid();
-        buildControls();
-    }
+    const LayoutScale scale = LayoutScale::fitWindow(this, Layout::Recall::Client);
+    setFixedWindow(this, scale.size(Layout::Recall::Client));
+    buildGrid(scale);
+    buildControls(scale);
 
     // Loading the window begins a recall run.
-    LoadHighScores();
     m_deck.startRecall();
     showPosition();
     m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
@@ -54,7 +53,7 @@ RecallWindow::RecallWindow(DeckModule &deck, const QString &appDir, QWidget *par
     m_clock->setAccessibleName(spokenTime(m_minutes, m_seconds));
 }
 
-void RecallWindow::buildGrid()
+void RecallWindow::buildGrid(const LayoutScale &scale)
 {
     m_options = new QButtonGroup(this);
     m_options->setExclusive(true);
@@ -66,7 +65,7 @@ void RecallWindow::buildGrid()
 
             auto *thumbnail = new QLabel(this);
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
-            thumbnail->setGeometry(twipsRect(Layout::Recall::thumbnail(column, row)));
+            thumbnail->setGeometry(scale.rect(Layout::Recall::thumbnail(column, row)));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             showPicture(thumbnail, loadDesignPicture(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
                         QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
@@ -75,7 +74,7 @@ void RecallWindow::buildGrid()
 
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
-            option->setGeometry(twipsRect(Layout::Recall::option(column, row)));
+            option->setGeometry(scale.rect(Layout::Recall::option(column, row)));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
@@ -84,34 +83,35 @@ void RecallWindow::buildGrid()
     }
 }
 
-void RecallWindow::buildControls()
+void RecallWindow::buildControls(const LayoutScale &scale)
 {
-    const qreal labelSize = 13.8;
-    addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), twipsRect(180, 180, 2472, 312),
-             labelSize);
-    m_cardsCorrect = addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), twipsRect(2700, 180, 372, 312), labelSize);
+    namespace Place = Layout::Recall;
+    const QFont labelFont = scale.labelFont(13.8);
+    addLabel(this, "Lbl_cardsmemorized", QStringLiteral("Cards Memorized :"), scale.rect(Place::LblCardsMemorized),
+             labelFont);
+    m_cardsCorrect =
+        addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), scale.rect(Place::LblCardsCorrect), labelFont);
     nameCardsCorrect();
-    addLabel(this, "Lbl_timer", QStringLiteral("Time:"), twipsRect(3120, 180, 732, 312), labelSize);
-    m_minutes = addLabel(this, "Lbl_minutes", QStringLiteral("00"), twipsRect(3960, 180, 432, 372), labelSize);
-    QLabel *colon = addLabel(this, "Lbl_colon", QStringLiteral(":"), twipsRect(4320, 180, 72, 312), labelSize);
-    m_seconds = addLabel(this, "Lbl_seconds", QStringLiteral("00"), twipsRect(4440, 180, 432, 432), labelSize);
+    addLabel(this, "Lbl_timer", QStringLiteral("Time:"), scale.rect(Place::LblTimer), labelFont);
+    m_minutes = addLabel(this, "Lbl_minutes", QStringLiteral("00"), scale.rect(Place::LblMinutes), labelFont);
+    QLabel *colon = addLabel(this, "Lbl_colon", QStringLiteral(":"), scale.rect(Place::LblColon), labelFont);
+    m_seconds = addLabel(this, "Lbl_seconds", QStringLiteral("00"), scale.rect(Place::LblSeconds), labelFont);
     // A screen reader hears the time whole, not as "00", ":" and "00".
     m_clock = new SpokenGroup(this, "clock", {m_minutes, colon, m_seconds});
 
-    m_answer = addLabel(this, "Lbl_Answer", QString(), twipsRect(1020, 900, 2892, 372), 18, true);
+    m_answer = addLabel(this, "Lbl_Answer", QString(), scale.rect(Place::LblAnswer), scale.labelFont(18, true));
     m_answer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    m_card = addCardPicture(this, "Image_card", twipsRect(Layout::Recall::ImageCard));
+    m_card = addCardPicture(this, "Image_card", scale.rect(Place::ImageCard));
 
-    m_status =
-        addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), twipsRect(1140, 5880, 2172, 312), labelSize);
+    m_status = addLabel(this, "Lbl_status", QStringLiteral("Select card No:"), scale.rect(Place::LblStatus), labelFont);
     m_status->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_position = addLabel(this, "Lbl_deckposition", QString(), twipsRect(3276, 5880, 432, 372), labelSize);
+    m_position = addLabel(this, "Lbl_deckposition", QString(), scale.rect(Place::LblDeckPosition), labelFont);
 
-    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), twipsRect(Layout::Recall::CmdCheck));
+    m_check = addButton(this, "Cmd_check", QStringLiteral("Check Card"), scale.rect(Place::CmdCheck));
     connect(m_check, &QPushButton::clicked, this, &RecallWindow::onCheck);
 
-    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), twipsRect(Layout::Recall::CmdExit));
+    m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), scale.rect(Place::CmdExit));
     connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
     m_options->buttons().constFirst()->setFocus();
@@ -177,27 +177,38 @@ void RecallWindow::keyPressEvent(QKeyEvent *event)
     }
 }
 
-void RecallWindow::LoadHighScores()
-{
-    // A missing file holds no records; damaged lines and an unreadable file are reported on
-    // stderr by the reader, and the run goes on with what could be read. Recording a run
-    // reads the file again, as it is then.
-    m_table.load(loadScoreFile(m_scores.pathToRead()).records);
-}
-
 void RecallWindow::onCheck()
 {
-    // The options are exclusive: at most one is selected and judged. With none, the
-    // position still moves on.
-    if (QAbstractButton *picked = m_options->checkedButton())
-        CheckSelectedCard(CardValue(m_options->id(picked)));
-
-    if (m_deck.advanceCheckPosition()) {
+    // The options are exclusive: at most one is selected and judged. With none, the run
+    // judges nothing and moves on.
+    QAbstractButton *picked = m_options->checkedButton();
+    const DeckModule::Check check =
+        m_deck.check(picked ? std::optional<CardValue>(CardValue(m_options->id(picked))) : std::nullopt);
+    switch (check.verdict) {
+    case DeckModule::Check::Verdict::Correct:
+        showCard(check.shown);
+        m_answer->setText(QStringLiteral("Correct"));
+        m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
+        nameCardsCorrect();
+        break;
+    case DeckModule::Check::Verdict::Incorrect:
+        m_answer->setText(QStringLiteral("Incorrect"));
+        showCard(check.shown);
+        // The position the run stopped at is no longer asked for.
+        m_status->hide();
+        m_position->hide();
+        break;
+    case DeckModule::Check::Verdict::None:
+        break;
+    }
+    if (check.over) {
         m_check->setEnabled(false);
-        RecordHighScore();
-        showResult(m_deck.resultMessage());
+        RecordHighScore(check.score);
+        showResult(check.message);
     }
     showPosition();
+    if (check.over)
+        Q_EMIT runFinished(check.score);
 }
 
 void RecallWindow::showPosition()
@@ -212,34 +223,15 @@ void RecallWindow::nameCardsCorrect()
     m_cardsCorrect->setAccessibleName(QStringLiteral("Cards memorized: ") + m_cardsCorrect->text());
 }
 
-void RecallWindow::CheckSelectedCard(CardValue card)
-{
-    const DeckModule::Verdict verdict = m_deck.CheckSelectedCard(card);
-    if (verdict.correct) {
-        showCard(verdict.shown);
-        m_answer->setText(QStringLiteral("Correct"));
-        m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
-        nameCardsCorrect();
-        return;
-    }
-    m_answer->setText(QStringLiteral("Incorrect"));
-    showCard(verdict.shown);
-    m_check->setEnabled(false);
-    m_status->hide();
-    m_position->hide();
-    RecordHighScore();
-    showResult(m_deck.resultMessage());
-}
-
 void RecallWindow::showCard(CardValue card)
 {
     showCardPicture(m_card, card, m_deck.imagePathOf(card));
 }
 
-void RecallWindow::RecordHighScore()
+void RecallWindow::RecordHighScore(const RunScore &score)
 {
-    // The run is entered into the file as it stands now, under a lock that other copies of the
-    // program respect; this window supplies the prompt and says what went wrong, if anything.
+    // The run is entered into the table as it stands now; this window supplies the prompt
+    // and says what went wrong, if anything, and where unreadable lines were kept.
     ScoreRecordingDialogs dialogs;
     dialogs.askName = [this] {
         // The prompt takes no more than a stored name keeps.
@@ -267,8 +259,7 @@ void RecallWindow::RecordHighScore()
         waiting->setMinimumDuration(0);
         waiting->show();
     };
-    const RunScore run{m_deck.CardsCorrect, m_deck.ElapsedMinutes, m_deck.ElapsedSeconds};
-    m_table = enterRunInScoreFile(m_scores.path, run, dialogs, ScoreLockWaitMs, m_scores.fallback).table;
+    m_recorder.record(score, dialogs);
 }
 
 void RecallWindow::showResult(const QString &text)

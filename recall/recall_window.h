@@ -1,10 +1,9 @@
 #ifndef ZELVARA_RECALL_WINDOW_H
 #define ZELVARA_RECALL_WINDOW_H
 
-#include "app_files.h"
 #include "card_catalogue.h"
 #include "card_typing.h"
-#include "high_score_table.h"
+#include "run_score.h"
 
 #include <QHash>
 #include <QWidget>
@@ -12,23 +11,25 @@
 #include <utility>
 
 class DeckModule;
+class HighScoreRecorder;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
 class SpokenGroup;
+namespace WindowStyle {
+class LayoutScale;
+}
 
 /// ZelvaraCheckCards: the user names the dealt deck position by position from a grid of
-/// all 52 cards; each pick is judged at once. Constructing the window loads it.
+/// all 52 cards; each pick is judged at once. Constructing the window loads it. The run
+/// that ends in it is entered through the recorder.
 class RecallWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    RecallWindow(DeckModule &deck, const QString &appDir, QWidget *parent = nullptr);
-
-    /// The table as read from scores.txt when the window loaded, or as the last recorded run left it.
-    const HighScoreTable &highScores() const { return m_table; }
+    RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, QWidget *parent = nullptr);
 
     /// The clock that tells a pause in typing a card's keys.
     void setTypingClock(CardTyping::Clock clock) { m_typing = CardTyping(std::move(clock)); }
@@ -36,6 +37,10 @@ public:
 Q_SIGNALS:
     /// "Exit": back to a fresh memorisation run.
     void exitRequested();
+
+    /// The recall has ended, by a wrong pick or at the end of the deck: the run has been
+    /// recorded and its result shown. Emitted once per recall.
+    void runFinished(const RunScore &score);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -46,19 +51,16 @@ private Q_SLOTS:
     void onCheck();
 
 private:
-    void buildGrid();
-    void buildControls();
-    void CheckSelectedCard(CardValue card);
-    void LoadHighScores();
-    void RecordHighScore();
+    void buildGrid(const WindowStyle::LayoutScale &scale);
+    void buildControls(const WindowStyle::LayoutScale &scale);
+    void RecordHighScore(const RunScore &score);
     void showResult(const QString &text);
     void showCard(CardValue card);
     void showPosition();
     void nameCardsCorrect();
 
     DeckModule &m_deck;
-    ScoresFile m_scores;
-    HighScoreTable m_table;
+    const HighScoreRecorder &m_recorder;
     QButtonGroup *m_options = nullptr;
     /// The option under each thumbnail, which a click on the thumbnail selects.
     QHash<const QObject *, QAbstractButton *> m_optionUnder;

@@ -76,16 +76,16 @@ void HighScoreTable::load(const QList<ScoreRecord> &records)
         setRow(i + 1, records.at(i));
 }
 
-bool HighScoreTable::enterRun(qint16 cards, qint16 minutes, qint16 seconds, const std::function<QString()> &askName)
+bool HighScoreTable::enterRun(const RunScore &run, const std::function<QString()> &askName)
 {
     // This is the ranking rule, so a run qualifies exactly when it ranks above
     // row 10; the entry that stood there is dropped.
-    if (!ranksAbove({cards, minutes, seconds}, score(RowCount)))
+    if (!ranksAbove(run, score(RowCount)))
         return false;
 
     // A cancelled prompt gives an empty name; the entry is recorded all the same.
     const QString typed = askName ? askName() : QString();
-    m_rows[index(RowCount)] = {sanitisedScoreName(typed), cards, minutes, seconds};
+    m_rows[index(RowCount)] = {sanitisedScoreName(typed), run.cards, run.minutes, run.seconds};
     moveLastRowUp();
     return true;
 }

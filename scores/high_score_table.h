@@ -1,6 +1,7 @@
 #ifndef ZELVARA_HIGH_SCORE_TABLE_H
 #define ZELVARA_HIGH_SCORE_TABLE_H
 
+#include "run_score.h"
 #include "score_file.h"
 
 #include <QList>
@@ -8,14 +9,6 @@
 
 #include <array>
 #include <functional>
-
-/// The numbers by which runs and table rows are ranked.
-struct RunScore
-{
-    qint16 cards = 0;
-    qint16 minutes = 0;
-    qint16 seconds = 0;
-};
 
 /// True when @p a ranks above @p b: more cards, or equal cards and fewer minutes, or equal cards and minutes and fewer
 /// seconds.
@@ -48,7 +41,7 @@ public:
 
     /// Enters a run that ranks above row 10 under the name from @p askName and moves it up to its place.
     /// @p askName is called only when the run qualifies; returns whether it did. Saving is the caller's.
-    bool enterRun(qint16 cards, qint16 minutes, qint16 seconds, const std::function<QString()> &askName);
+    bool enterRun(const RunScore &run, const std::function<QString()> &askName);
 
     friend bool operator==(const HighScoreTable &, const HighScoreTable &) = default;
 

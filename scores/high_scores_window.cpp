@@ -1,28 +1,30 @@
 #include "high_scores_window.h"
 
 #include "app_files.h"
+#include "controls.h"
+#include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "report_box.h"
 #include "score_file.h"
 #include "spoken_group.h"
-#include "window_style.h"
+#include "window_flags.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 using namespace WindowStyle;
 
 namespace {
 
+namespace Place = Layout::HighScores;
+
 constexpr int RowCount = 10;
-constexpr std::array<int, RowCount> RowTops{1620, 2064, 2496, 2940, 3384, 3816, 4260, 4704, 5136, 5580};
-constexpr int RowHeight = 312;
 constexpr qreal TableFontSize = 12;
 
 QString placeName(int row)
@@ -53,9 +55,9 @@ QString shownName(const QString &name)
 }
 
 QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, const QRect &pixels,
-                 Qt::Alignment alignment, bool bold = true)
+                 Qt::Alignment alignment, const QFont &font)
 {
-    QLabel *label = addLabel(parent, "", text, pixels, TableFontSize, bold);
+    QLabel *label = addLabel(parent, "", text, pixels, font);
     label->setObjectName(name);
     label->setAlignment(alignment | Qt::AlignTop);
     return label;
@@ -79,49 +81,44 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
     setObjectName(QStringLiteral("ZelvaraHighScores"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara High Scores"));
-    {
-        const ScreenFit fit(this, 7908, 6996);
-        setFixedWindow(this, QSize(px(7908), px(6996)));
-        buildControls();
-    }
+    const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
+    setFixedWindow(this, scale.size(Place::Client));
+    buildControls(scale);
     fillRows(scoresFile(appDir).pathToRead());
 }
 
-void HighScoresWindow::buildControls()
+void HighScoresWindow::buildControls(const LayoutScale &scale)
 {
-    QLabel *title =
-        addLabel(this, "lbl_highscores", QStringLiteral("High Scores"), twipsRect(2118, 300, 3672, 432), 18, true);
+    const QFont headFont = scale.labelFont(TableFontSize, true);
+    QLabel *title = addLabel(this, "lbl_highscores", QStringLiteral("High Scores"), scale.rect(Place::LblHighScores),
+                             scale.labelFont(18, true));
     title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QLabel *name =
-        addLabel(this, "lbl_Name", QStringLiteral("Name"), twipsRect(1080, 1020, 2800, 252), TableFontSize, true);
+    QLabel *name = addLabel(this, "lbl_Name", QStringLiteral("Name"), scale.rect(Place::LblName), headFont);
     name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    addLabel(this, "lbl_Cards", QStringLiteral("Cards Memorized"), twipsRect(4200, 1020, 2172, 252), TableFontSize,
-             true);
-    addLabel(this, "lbl_Time(0)", QStringLiteral("Time"), twipsRect(6780, 1020, 1152, 312), TableFontSize, true);
+    addLabel(this, "lbl_Cards", QStringLiteral("Cards Memorized"), scale.rect(Place::LblCards), headFont);
+    addLabel(this, "lbl_Time(0)", QStringLiteral("Time"), scale.rect(Place::LblTime), headFont);
 
+    const QFont nameFont = scale.labelFont(TableFontSize);
     for (int row = 1; row <= RowCount; ++row) {
-        const int top = RowTops[row - 1];
         Row &r = m_rows[row - 1];
-        r.place = rowLabel(this, placeName(row), QString::number(row),
-                           twipsRect(360, top, row == 10 ? 372 : 252, RowHeight), Qt::AlignLeft);
-        r.name =
-            rowLabel(this, nameLabelName(row), QString(), twipsRect(1080, top, 2800, RowHeight), Qt::AlignLeft, false);
+        r.place = rowLabel(this, placeName(row), QString::number(row), scale.rect(Place::place(row)), Qt::AlignLeft,
+                           headFont);
+        r.name = rowLabel(this, nameLabelName(row), QString(), scale.rect(Place::name(row)), Qt::AlignLeft, nameFont);
         r.cards = rowLabel(this, QStringLiteral("lbl_cardsmem%1").arg(row), QStringLiteral("0"),
-                           twipsRect(4320, top, 1812, RowHeight), Qt::AlignHCenter);
+                           scale.rect(Place::cards(row)), Qt::AlignHCenter, headFont);
         r.minutes = rowLabel(this, QStringLiteral("lbl_min%1").arg(row), QStringLiteral("00"),
-                             twipsRect(6720, top, 312, RowHeight), Qt::AlignHCenter);
-        const int colonTop = top - (row == 3 ? 36 : 24);
+                             scale.rect(Place::minutes(row)), Qt::AlignHCenter, headFont);
         QLabel *colon = rowLabel(this, QStringLiteral("Label1(%1)").arg(3 * row), QStringLiteral(":"),
-                                 twipsRect(7080, colonTop, 72, RowHeight), Qt::AlignLeft);
+                                 scale.rect(Place::colon(row)), Qt::AlignLeft, headFont);
         r.seconds = rowLabel(this, QStringLiteral("lbl_sec%1").arg(row), QStringLiteral("00"),
-                             twipsRect(7200, top, 312, RowHeight), Qt::AlignLeft);
+                             scale.rect(Place::seconds(row)), Qt::AlignLeft, headFont);
         // A screen reader hears each row as one text, not as six separate labels.
         r.group = new SpokenGroup(this, qPrintable(QStringLiteral("row%1").arg(row)),
                                   {r.place, r.name, r.cards, r.minutes, colon, r.seconds});
         nameRow(r, QString());
     }
 
-    QPushButton *close = addButton(this, "cmdClose", QStringLiteral("Exit"), twipsRect(3228, 6180, 1452, 432));
+    QPushButton *close = addButton(this, "cmdClose", QStringLiteral("Exit"), scale.rect(Place::CmdClose));
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     close->setFocus();
 }

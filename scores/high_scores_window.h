@@ -7,6 +7,9 @@
 
 class QLabel;
 class SpokenGroup;
+namespace WindowStyle {
+class LayoutScale;
+}
 
 /// ZelvaraHighScores: the ten records of scores.txt as read when the window loads.
 class HighScoresWindow : public QWidget
@@ -31,7 +34,7 @@ private:
         SpokenGroup *group = nullptr;
     };
 
-    void buildControls();
+    void buildControls(const WindowStyle::LayoutScale &scale);
     void fillRows(const QString &scoresPath);
     static void showName(QLabel *label, const QString &name);
     static void nameRow(const Row &row, const QString &wholeName);

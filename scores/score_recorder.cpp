@@ -173,7 +173,7 @@ RecordingResult enterRunInScoreFile(const QString &path, const RunScore &run, co
         typed = dialogs.askName ? dialogs.askName() : QString();
         return typed;
     };
-    if (!entered.enterRun(run.cards, run.minutes, run.seconds, askName))
+    if (!entered.enterRun(run, askName))
         return result;
 
     // No lock is held while the name is typed. From here on the lock is held
@@ -198,7 +198,7 @@ RecordingResult enterRunInScoreFile(const QString &path, const RunScore &run, co
     result.table = HighScoreTable();
     result.table.load(now.records);
     entered = result.table;
-    if (!entered.enterRun(run.cards, run.minutes, run.seconds, [&] { return typed; })) {
+    if (!entered.enterRun(run, [&] { return typed; })) {
         return fail(RecordingOutcome::NoLongerQualifies,
                     QStringLiteral("Your run no longer ranks among the ten best in %1: another copy of Zelvara "
                                    "saved better runs while you typed your name.")

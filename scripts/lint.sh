@@ -1,40 +1,39 @@
 #!/usr/bin/env bash
 # Static checks of the project's own C++ sources: clang-format (layout, .clang-format),
 # clang-tidy (.clang-tidy) and cppcheck (.cppcheck-suppressions). Installs what is missing
-# with apt-get, configures build-lint/ for the compile databases and generates there the
-# moc output the sources include, and exits non-zero on any finding.
+# with apt-get, configures build-lint/ (the lint preset) for the compile databases and
+# generates there the moc output the sources include, and exits non-zero on any finding.
 #
 #   LINT_JOBS      parallel clang-tidy and cppcheck processes (default 2)
-#   LINT_BUILD_DIR build folder of the lint (default build-lint)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS=${LINT_JOBS:-2}
-BUILD_DIR=${LINT_BUILD_DIR:-build-lint}
+BUILD_DIR=build-lint
 TOOLS_BUILD_DIR=$BUILD_DIR/assets-tools
 # Everything under these folders is ours; generated files live only in build folders.
 SOURCE_DIRS=(core ui memorise recall scores shell tests bench assets)
 
 # The build's packages (scripts/setup.sh), the tools and what every source needs to be in a
 # compile database.
-bash scripts/need_packages.sh build gcc xserver lint || exit 1
+bash scripts/need_packages.sh build gcc xserver session_bus lint || exit 1
 
 # The configuration files are written for the clang tools of Debian 12, version 14.
 CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)
 CLANG_TIDY=$(command -v clang-tidy-14 || command -v clang-tidy)
+RUN_CLANG_TIDY=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
 CLANGXX=$(command -v clang++-14 || command -v clang++)
 
-# Clang compiles, so that the fuzz target is configured too; the benchmarks, when their
-# folder is there. Only the moc output is built, not the program.
+# The lint preset: Clang compiles, so that the fuzz target is configured too, and the
+# benchmarks are in. Only the moc output is built, not the program. The asset tool is a
+# project of its own, configured beside it.
 echo "lint: configuring $BUILD_DIR"
 mkdir -p "$BUILD_DIR"
 CONFIGURE_LOG=$BUILD_DIR/configure.log
-options=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER="$CLANGXX")
-[ -f bench/CMakeLists.txt ] && bench=ON || bench=OFF
-cmake -S . -B "$BUILD_DIR" -G Ninja "${options[@]}" -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON -DZELVARA_FUZZ=ON \
-    -DZELVARA_BUILD_BENCH=$bench >"$CONFIGURE_LOG" 2>&1 \
-    && cmake --build "$BUILD_DIR" --target autogen >>"$CONFIGURE_LOG" 2>&1 \
-    && cmake -S assets/tools -B "$TOOLS_BUILD_DIR" -G Ninja "${options[@]}" >>"$CONFIGURE_LOG" 2>&1
+cmake --preset lint >"$CONFIGURE_LOG" 2>&1 \
+    && cmake --build --preset lint >>"$CONFIGURE_LOG" 2>&1 \
+    && cmake -S assets/tools -B "$TOOLS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER="$CLANGXX" >>"$CONFIGURE_LOG" 2>&1
 if [ $? -ne 0 ]; then
     cat "$CONFIGURE_LOG"
     echo "lint: FAILED: cmake could not configure $BUILD_DIR"
@@ -58,33 +57,22 @@ for f in "${sources[@]}"; do
 done
 [ "$format_findings" -eq 0 ] || failed+=("clang-format: $format_findings findings (clang-format -i FILE fixes them)")
 
-# (b) clang-tidy over every source of ours in the compile databases, as "database file"
-# lines; moc and rcc output is not ours.
-mapfile -t units < <(python3 - "$BUILD_DIR" "$TOOLS_BUILD_DIR" <<'EOF'
-import json, os, sys
-root = os.path.realpath(os.getcwd()) + "/"
-build = os.path.realpath(sys.argv[1]) + "/"
-for database in sys.argv[1:]:
-    for entry in json.load(open(os.path.join(database, "compile_commands.json"))):
-        path = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
-        if path.startswith(root) and not path.startswith(build):
-            print(database, path[len(root):])
-EOF
-)
-echo "lint: clang-tidy on ${#units[@]} files, $JOBS at a time"
-tidy_one() {
-    local log="$LOGS/tidy/${2//\//_}.log"
-    "$CLANG_TIDY" -p "$1" --quiet "$2" >"$log" 2>&1 || echo "$2" >>"$LOGS/tidy-failed"
-}
-export -f tidy_one
-export LOGS CLANG_TIDY
-mkdir -p "$LOGS/tidy"
-printf '%s\n' "${units[@]}" | xargs -r -L 1 -P "$JOBS" bash -c 'tidy_one "$1" "$2"' _
-if [ -s "$LOGS/tidy-failed" ]; then
-    # The same finding in a header is reported once for every file that includes it.
-    cat "$LOGS"/tidy/*.log | grep -v -E '^[0-9]+ warnings? generated\.$'
-    tidy_findings=$(cat "$LOGS"/tidy/*.log | grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' | sort -u | wc -l)
-    failed+=("clang-tidy: $tidy_findings findings in $(wc -l <"$LOGS/tidy-failed") files")
+# (b) clang-tidy over every source of ours in the compile databases; moc and rcc output,
+# which lies in the build folder, is not ours.
+root_pattern=$(printf '%s' "$PWD" | sed 's/[][\.*^$()+?{}|]/\\&/g')
+ours="^$root_pattern/(core|ui|memorise|recall|scores|shell|tests|bench|assets)/"
+echo "lint: clang-tidy, $JOBS at a time"
+tidy_failed=0
+for database in "$BUILD_DIR" "$TOOLS_BUILD_DIR"; do
+    "$RUN_CLANG_TIDY" -p "$database" -clang-tidy-binary "$CLANG_TIDY" -j "$JOBS" -quiet "$ours" \
+        >"$LOGS/tidy-$(basename "$database").log" 2>&1 || tidy_failed=1
+done
+if [ "$tidy_failed" -ne 0 ]; then
+    # Every file's command line is logged; the same finding in a header is reported once for
+    # every file that includes it.
+    cat "$LOGS"/tidy-*.log | grep -v -E "^$CLANG_TIDY |^[0-9]+ warnings? generated\.$"
+    tidy_findings=$(cat "$LOGS"/tidy-*.log | grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' | sort -u | wc -l)
+    failed+=("clang-tidy: $tidy_findings findings")
 fi
 
 # (c) cppcheck. It reads the Qt headers through its qt library, not from disk, so it is told

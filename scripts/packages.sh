@@ -12,6 +12,8 @@ clang=(clang libclang-rt-14-dev)
 symbolizer=(llvm-14)
 # A real X server for the end-to-end test, driven through xdotool.
 xserver=(xvfb xauth xdotool)
+# A session bus of its own for every test with windows: dbus-run-session and the daemon.
+session_bus=(dbus-daemon)
 # Static checks: the clang tools, cppcheck, and Qt SVG for the stand-alone asset tool so
 # that every source is in a compile database.
 lint=(clang-format clang-tidy cppcheck clang qt6-svg-dev)

@@ -5,10 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/need_packages.sh build gcc xserver
+bash scripts/need_packages.sh build gcc xserver session_bus
 
+# The default preset of CMakePresets.json; BUILD_DIR, BUILD_TYPE and CMAKE_EXTRA_ARGS may
+# put it elsewhere or change it.
 BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} ${CMAKE_EXTRA_ARGS:-}
+# shellcheck disable=SC2086 # CMAKE_EXTRA_ARGS is split on purpose
+cmake --preset default -B "$BUILD_DIR" ${BUILD_TYPE:+-DCMAKE_BUILD_TYPE=$BUILD_TYPE} ${CMAKE_EXTRA_ARGS:-}
 targets=()
 for target in "$@"; do
     targets+=(--target "$target")

@@ -2,8 +2,10 @@
 
 #include "about_texts.h"
 #include "clickable_label.h"
+#include "controls.h"
 #include "design_picture.h"
-#include "window_style.h"
+#include "double_density.h"
+#include "layout_scale.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -35,13 +37,14 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-// A horizontal line from x1 to x2 (twips) whose top pixel row is at y (twips), thick pixels high.
-QFrame *addLine(QWidget *parent, const char *name, int x1, int x2, int y, int thick, const QColor &colour)
+// A horizontal line from x1 to x2 (twips) whose top pixel row is at y (pixels), thick pixels high.
+QFrame *addLine(QWidget *parent, const LayoutScale &scale, const char *name, int x1, int x2, int y, int thick,
+                const QColor &colour)
 {
     auto *line = new QFrame(parent);
     line->setObjectName(QLatin1String(name));
     line->setFrameShape(QFrame::NoFrame);
-    line->setGeometry(px(x1), y, px(x2) - px(x1) + 1, thick);
+    line->setGeometry(scale.px(x1), y, scale.px(x2) - scale.px(x1) + 1, thick);
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
@@ -60,8 +63,9 @@ AboutBox::AboutBox(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(designIcon());
-    const ScreenFit fit(this, 5736, 3564);
-    setFixedSize(px(5736), px(3564));
+    namespace Place = Layout::About;
+    const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
+    setFixedSize(scale.size(Place::Client));
 
     // The icon at its standard 32 × 32 pixels inside a sunken two-pixel frame: 36 × 36.
     auto *icon = new QLabel(this);
@@ -70,37 +74,37 @@ AboutBox::AboutBox(QWidget *parent)
     icon->setLineWidth(2);
     showPicture(icon, loadDesignPicture(QStringLiteral(":/zelvara/icon_32.png")),
                 QStringLiteral(":/zelvara/icon_32@2x.png"));
-    icon->setGeometry(twipsRect(240, 240, 432, 432));
+    icon->setGeometry(scale.rect(Place::PicIcon));
     icon->setFocusPolicy(Qt::TabFocus);
     icon->setAccessibleName(QStringLiteral("Zelvara icon"));
     icon->setAccessibleDescription(QStringLiteral("Two aces, the spade in front of the heart"));
 
-    QLabel *title =
-        placeLabel(new QLabel(this), "lblTitle", QStringLiteral("Zelvara"), twipsRect(1050, 240, 3885, 480));
+    QLabel *title = placeLabel(new QLabel(this), "lblTitle", QStringLiteral("Zelvara"), scale.rect(Place::LblTitle));
     setTextColour(title, Qt::black);
 
-    placeLabel(new QLabel(this), "lblVersion", QStringLiteral("Version: 1.00"), twipsRect(1050, 780, 3885, 225));
+    placeLabel(new QLabel(this), "lblVersion", QStringLiteral("Version: 1.00"), scale.rect(Place::LblVersion));
 
     const QString description =
         QStringLiteral("Zelvara is a training application for memorizing a deck of playing cards. ")
         + QString::fromUtf8(ZelvaraArtworkCredit);
-    QLabel *about = placeLabel(new QLabel(this), "lblDescription", description, twipsRect(1056, 1128, 3708, 1176));
+    QLabel *about = placeLabel(new QLabel(this), "lblDescription", description, scale.rect(Place::LblDescription));
     about->setWordWrap(true);
     setTextColour(about, Qt::black);
 
     // An etched separator: a one-pixel grey line with a two-pixel white line just below it.
-    addLine(this, "Line1(1)", 90, 5660, px(2451), 1, QColor(128, 128, 128));
-    addLine(this, "Line1(0)", 105, 5660, px(2451) + 1, 2, QColor(255, 255, 255));
+    const int top = scale.px(Place::SeparatorTop);
+    addLine(this, scale, "Line1(1)", Place::GreyLineLeft, Place::SeparatorRight, top, 1, QColor(128, 128, 128));
+    addLine(this, scale, "Line1(0)", Place::WhiteLineLeft, Place::SeparatorRight, top + 1, 2, QColor(255, 255, 255));
 
     auto *notice = new ClickableLabel(this);
-    placeLabel(notice, "Lbl_copyright", QString::fromUtf8(ZelvaraMakerNotice), twipsRect(240, 2580, 3612, 852));
+    placeLabel(notice, "Lbl_copyright", QString::fromUtf8(ZelvaraMakerNotice), scale.rect(Place::LblCopyright));
     notice->setWordWrap(true);
     notice->setToolTip(QString::fromUtf8(ZelvaraWebAddress));
     notice->setCursor(Qt::PointingHandCursor);
     setTextColour(notice, palette().color(QPalette::Highlight));
     connect(notice, &ClickableLabel::clicked, this, &AboutBox::onNoticeClicked);
 
-    QPushButton *ok = addButton(this, "cmdOK", QStringLiteral("OK"), twipsRect(4245, 2625, 1260, 345));
+    QPushButton *ok = addButton(this, "cmdOK", QStringLiteral("OK"), scale.rect(Place::CmdOk));
     // Enter presses the default button; Escape rejects the dialog. Both close it.
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

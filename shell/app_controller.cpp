@@ -2,7 +2,7 @@
 
 #include "app_files.h"
 #include "memorise_window.h"
-#include "window_style.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -14,6 +14,8 @@
 AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir)
+    , m_deck(appDir)
+    , m_recorder(scoresFile(appDir))
     , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
@@ -38,43 +40,44 @@ void AppController::unload(QPointer<W> &window)
     closing->close();
 }
 
+template<typename W, typename Make>
+void AppController::showOnce(QPointer<W> &window, Make make)
+{
+    if (!window) {
+        window = make();
+        watch(window);
+        WindowStyle::centreOnScreen(window);
+    }
+    WindowStyle::bringForward(window);
+}
+
 void AppController::showMain()
 {
-    if (!m_main) {
-        m_main = new MemoriseWindow(m_deck, m_appDir);
-        connect(m_main, &MemoriseWindow::restartRequested, this, &AppController::onRestart);
-        connect(m_main, &MemoriseWindow::exitRequested, this, &AppController::onExit);
-        connect(m_main, &MemoriseWindow::checkRequested, this, &AppController::onCheck);
-        connect(m_main, &MemoriseWindow::highScoresRequested, this, &AppController::showHighScores);
-        connect(m_main, &MemoriseWindow::helpRequested, this, &AppController::openHelp);
-        connect(m_main, &MemoriseWindow::aboutRequested, this, &AppController::showAbout);
-        MemoriseWindow *window = m_main;
-        connect(m_main, &MemoriseWindow::closed, this, [this, window] { onMainClosed(window); });
-        watch(m_main);
-        WindowStyle::centreOnScreen(m_main);
-    }
-    WindowStyle::bringForward(m_main);
+    showOnce(m_main, [this] {
+        auto *window = new MemoriseWindow(m_deck);
+        connect(window, &MemoriseWindow::restartRequested, this, &AppController::onRestart);
+        connect(window, &MemoriseWindow::exitRequested, this, &AppController::onExit);
+        connect(window, &MemoriseWindow::checkRequested, this, &AppController::onCheck);
+        connect(window, &MemoriseWindow::highScoresRequested, this, &AppController::showHighScores);
+        connect(window, &MemoriseWindow::helpRequested, this, &AppController::openHelp);
+        connect(window, &MemoriseWindow::aboutRequested, this, &AppController::showAbout);
+        connect(window, &MemoriseWindow::closed, this, [this, window] { onMainClosed(window); });
+        return window;
+    });
 }
 
 void AppController::showRecall()
 {
-    if (!m_recall) {
-        m_recall = new RecallWindow(m_deck, m_appDir);
-        connect(m_recall, &RecallWindow::exitRequested, this, &AppController::onRecallExit);
-        watch(m_recall);
-        WindowStyle::centreOnScreen(m_recall);
-    }
-    WindowStyle::bringForward(m_recall);
+    showOnce(m_recall, [this] {
+        auto *window = new RecallWindow(m_deck, m_recorder);
+        connect(window, &RecallWindow::exitRequested, this, &AppController::onRecallExit);
+        return window;
+    });
 }
 
 void AppController::showHighScores()
 {
-    if (!m_highScores) {
-        m_highScores = new HighScoresWindow(m_appDir);
-        watch(m_highScores);
-        WindowStyle::centreOnScreen(m_highScores);
-    }
-    WindowStyle::bringForward(m_highScores);
+    showOnce(m_highScores, [this] { return new HighScoresWindow(m_appDir); });
 }
 
 void AppController::onRestart()
@@ -138,25 +141,18 @@ void AppController::quitIfNoWindowLeft()
 
 void AppController::showSplash()
 {
-    if (!m_splash) {
-        m_splash = new SplashWindow;
+    showOnce(m_splash, [this] {
+        auto *splash = new SplashWindow;
         // The splash has closed when it reports, but its deletion (and so the check for a
         // window left) comes later: the memorisation window is open by then.
-        connect(m_splash, &SplashWindow::finished, this, &AppController::showMain);
-        watch(m_splash);
-        WindowStyle::centreOnScreen(m_splash);
-    }
-    WindowStyle::bringForward(m_splash);
+        connect(splash, &SplashWindow::finished, this, &AppController::showMain);
+        return splash;
+    });
 }
 
 void AppController::showAbout()
 {
-    if (!m_about) {
-        m_about = new AboutBox;
-        watch(m_about);
-        WindowStyle::centreOnScreen(m_about);
-    }
-    WindowStyle::bringForward(m_about);
+    showOnce(m_about, [] { return new AboutBox; });
 }
 
 void AppController::openHelp()

@@ -3,6 +3,7 @@
 
 #include "about_box.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "recall_window.h"
@@ -79,10 +80,15 @@ private:
     /// Closes a window for good; it is deleted once control returns to the event loop.
     template<typename W>
     static void unload(QPointer<W> &window);
+    /// Shows the window, made by make(), watched and centred when it is not open; one
+    /// already open is only brought forward.
+    template<typename W, typename Make>
+    void showOnce(QPointer<W> &window, Make make);
     void watch(QWidget *window);
 
     QString m_appDir;
     DeckModule m_deck;
+    HighScoreRecorder m_recorder;
     QPointer<MemoriseWindow> m_main;
     QPointer<RecallWindow> m_recall;
     QPointer<HighScoresWindow> m_highScores;

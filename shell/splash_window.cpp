@@ -2,7 +2,8 @@
 
 #include "clickable_label.h"
 #include "design_picture.h"
-#include "window_style.h"
+#include "double_density.h"
+#include "layout_scale.h"
 
 #include <QKeyEvent>
 #include <QPixmap>
@@ -27,13 +28,12 @@ SplashWindow::SplashWindow(QWidget *parent)
     // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
     // It stays above the desktop's other windows while it shows.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    const ScreenFit fit(this, Layout::Splash::Client.width, Layout::Splash::Client.height);
-    setFixedSize(twipsSize(Layout::Splash::Client));
+    const LayoutScale scale = LayoutScale::fitWindow(this, Layout::Splash::Client);
+    setFixedSize(scale.size(Layout::Splash::Client));
 
-    // The picture is 6 rows taller than the window: they are cut off, as designed.
     auto *picture = new ClickableLabel(this);
     picture->setObjectName(QStringLiteral("Splash_Image"));
-    picture->setGeometry(0, 0, px(Layout::Splash::Client.width), px(6396));
+    picture->setGeometry(scale.rect(Layout::Splash::SplashImage));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showPicture(picture, loadDesignPicture(splashPicture()), QStringLiteral(":/zelvara/splash@2x.png"));
     // Shown and named for screen readers once the window is on screen (setVisible).

@@ -4,6 +4,7 @@
 // Helpers every kind of test may use: Qt Core and the core library only.
 
 #include "card_catalogue.h"
+#include "deck_module.h"
 #include "deck_shuffle.h"
 
 #include <QByteArray>
@@ -24,6 +25,30 @@ inline RandomSource seeded(quint32 seed)
 {
     auto engine = std::make_shared<std::mt19937>(seed);
     return [engine] { return quint32((*engine)()); };
+}
+
+/// Plays a fresh run up to the recall, as the memorisation window would: the whole deck
+/// dealt, the clock run for the given seconds, then stopped as "Check" stops it.
+inline void dealWholeDeck(DeckModule &deck, int seconds = 0)
+{
+    deck.startRun();
+    for (int i = 0; i < CardCatalogue::DeckSize; ++i)
+        deck.deal();
+    for (int i = 0; i < seconds; ++i)
+        deck.tick();
+    deck.stopClock();
+}
+
+/// A card other than the given one: the wrong pick where that one lies.
+inline CardValue wrongCardFor(CardValue card)
+{
+    return CardValue((card + 1) % CardCatalogue::DeckSize);
+}
+
+/// The wrong pick at the 1-based recall position of the dealt deck.
+inline CardValue wrongCardAt(const DeckModule &deck, int position)
+{
+    return wrongCardFor(deck.cardAt(position - 1));
 }
 
 /// The child of the given kind and object name; a missing one ends the test program.

@@ -1,6 +1,7 @@
 #include "about_box.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
@@ -64,33 +65,33 @@ private Q_SLOTS:
     void picturesHaveNames();
 
 private:
-    DeckModule m_deck;
+    std::unique_ptr<DeckModule> m_deck;
     QTemporaryDir m_dir;
+    HighScoreRecorder m_recorder{ScoresFile{m_dir.filePath(QStringLiteral("scores.txt")), QString()}};
 };
 
 void tst_Accessibility::init()
 {
-    m_deck = DeckModule();
-    m_deck.setRandomSource(seeded(11));
+    m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
+    m_deck->setRandomSource(seeded(11));
 }
 
 void tst_Accessibility::cardPictureSaysWhatItShows()
 {
-    MemoriseWindow window(m_deck, QStringLiteral(APP_DIR));
+    MemoriseWindow window(*m_deck);
     window.show();
     auto *card = child<QLabel>(&window, QStringLiteral("Card_Image"));
     QCOMPARE(spokenName(card), QStringLiteral("Card back"));
     child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"))->click();
-    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck.DeckOrder[0]));
+    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder[0]));
     child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"))->click();
-    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck.DeckOrder[1]));
+    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder[1]));
 }
 
 void tst_Accessibility::everyRecallControlHasAName()
 {
-    m_deck.ShuffleDeck();
-    m_deck.FillCardImagePath(QStringLiteral(APP_DIR));
-    RecallWindow window(m_deck, m_dir.path());
+    dealWholeDeck(*m_deck);
+    RecallWindow window(*m_deck, m_recorder);
     window.show();
     QStringList names;
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
@@ -109,32 +110,38 @@ void tst_Accessibility::everyRecallControlHasAName()
 
     auto *card = child<QLabel>(&window, QStringLiteral("Image_card"));
     QCOMPARE(spokenName(card), QStringLiteral("Card back"));
-    child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(m_deck.DeckOrder[0]))
+    child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(m_deck->DeckOrder[0]))
         ->click();
     child<QPushButton>(&window, QStringLiteral("Cmd_check"))->click();
-    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck.DeckOrder[0]));
+    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder[0]));
 }
 
 void tst_Accessibility::recallByKeyboardAlone()
 {
-    m_deck.ShuffleDeck();
-    m_deck.FillCardImagePath(QStringLiteral(APP_DIR));
-    // Arrange the first card to be the two of hearts: one step right and one down from the
-    // ace of spades, where the focus starts.
-    const CardValue twoOfHearts = CardCatalogue::cardOf(Suit::Hearts, 1);
-    std::swap(m_deck.DeckOrder[0], *std::find(m_deck.DeckOrder.begin(), m_deck.DeckOrder.end(), twoOfHearts));
-    RecallWindow window(m_deck, m_dir.path());
+    dealWholeDeck(*m_deck);
+    const CardValue first = m_deck->DeckOrder[0];
+    const QString firstOption = QStringLiteral("Option_") + CardCatalogue::controlSuffix(first);
+    int row = 0;
+    while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(first))
+        ++row;
+    RecallWindow window(*m_deck, m_recorder);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option_A_S"));
 
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option_2_S"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option_2_H"));
+    // The arrow keys walk the grid from the ace of spades to the first card dealt.
+    for (int column = 0; column < CardCatalogue::rankIndexOf(first); ++column)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->objectName(),
+             QStringLiteral("Option_")
+                 + CardCatalogue::controlSuffix(
+                     CardCatalogue::cardOf(CardCatalogue::GridSuits[0], CardCatalogue::rankIndexOf(first))));
+    for (int down = 0; down < row; ++down)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget()->objectName(), firstOption);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    QVERIFY(child<QRadioButton>(&window, QStringLiteral("Option_2_H"))->isChecked());
+    QVERIFY(child<QRadioButton>(&window, firstOption)->isChecked());
 
     // One Tab leaves the grid for "Check Card"; Space judges the pick.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -146,14 +153,14 @@ void tst_Accessibility::recallByKeyboardAlone()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Cmd_Exit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Option_2_H"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), firstOption);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Cmd_Exit"));
 }
 
 void tst_Accessibility::memorisationWindowReadsWholeTexts()
 {
-    MemoriseWindow window(m_deck, QStringLiteral(APP_DIR));
+    MemoriseWindow window(*m_deck);
     window.show();
     QCOMPARE(spokenTexts(&window), (QStringList{"00:00", "Card back", "Card No:", ""}));
 
@@ -164,22 +171,19 @@ void tst_Accessibility::memorisationWindowReadsWholeTexts()
     for (int i = 0; i < 26; ++i)
         QMetaObject::invokeMethod(timer, "timeout");
     QCOMPARE(spokenTexts(&window),
-             (QStringList{"00:26", CardCatalogue::spokenName(m_deck.DeckOrder[0]), "Card No:", "Card 1"}));
+             (QStringList{"00:26", CardCatalogue::spokenName(m_deck->DeckOrder[0]), "Card No:", "Card 1"}));
     for (int i = 0; i < 11; ++i)
         deal->click();
     for (int i = 0; i < 60; ++i)
         QMetaObject::invokeMethod(timer, "timeout");
     QCOMPARE(spokenTexts(&window),
-             (QStringList{"01:26", CardCatalogue::spokenName(m_deck.DeckOrder[11]), "Card No:", "Card 12"}));
+             (QStringList{"01:26", CardCatalogue::spokenName(m_deck->DeckOrder[11]), "Card No:", "Card 12"}));
 }
 
 void tst_Accessibility::recallWindowReadsWholeTexts()
 {
-    m_deck.ShuffleDeck();
-    m_deck.FillCardImagePath(QStringLiteral(APP_DIR));
-    m_deck.ElapsedMinutes = 3;
-    m_deck.ElapsedSeconds = 25;
-    RecallWindow window(m_deck, m_dir.path());
+    dealWholeDeck(*m_deck, 3 * 60 + 25);
+    RecallWindow window(*m_deck, m_recorder);
     window.show();
     auto texts = [&] {
         // The 52 thumbnails come first; what follows them is the rest of the window.
@@ -189,7 +193,7 @@ void tst_Accessibility::recallWindowReadsWholeTexts()
                                    "Select card No:", "Select card 1"}));
 
     // A right pick at position 1, then a position passed with no card selected.
-    const CardValue first = m_deck.DeckOrder[0];
+    const CardValue first = m_deck->DeckOrder[0];
     child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(first))->click();
     auto *check = child<QPushButton>(&window, QStringLiteral("Cmd_check"));
     check->click();

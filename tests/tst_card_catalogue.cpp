@@ -74,13 +74,8 @@ void tst_CardCatalogue::everyCardHasItsOwnNames()
 
 void tst_CardCatalogue::imagePaths()
 {
-    DeckModule deck;
-    // Empty until the memorisation window first loads.
-    for (const QString &path : std::as_const(deck.CardImagePath))
-        QVERIFY(path.isEmpty());
-
     const QString dir = QDir::toNativeSeparators(QStringLiteral("/opt/zelvara"));
-    deck.FillCardImagePath(dir);
+    DeckModule deck(dir);
     const QString sep = QDir::separator();
     QCOMPARE(deck.CardImagePath.size(), 52);
     QCOMPARE(deck.CardImagePath[0], dir + sep + "ace_of_hearts.jpg");
@@ -88,10 +83,11 @@ void tst_CardCatalogue::imagePaths()
     QVERIFY(deck.CardImagePath[22].endsWith(sep + "10_of_clubs.jpg"));
     QVERIFY(deck.CardImagePath[37].endsWith(sep + "queen_of_diamonds2.jpg"));
     QCOMPARE(deck.CardImagePath[51], dir + sep + "king_of_spades2.jpg");
+    QCOMPARE(deck.imagePathOf(22), deck.CardImagePath[22]);
 
-    // A second load gives the same texts.
+    // A fresh run deals from the same files.
     const QStringList first = deck.CardImagePath;
-    deck.FillCardImagePath(dir);
+    deck.startRun();
     QCOMPARE(deck.CardImagePath, first);
 }
 

@@ -1,6 +1,6 @@
 #include "card_catalogue.h"
 #include "card_picture.h"
-#include "window_style.h"
+#include "double_density.h"
 
 #include <QDir>
 #include <QFile>

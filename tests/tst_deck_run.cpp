@@ -8,19 +8,19 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
 const QString CardsDir = QStringLiteral("/cards");
 
-/// A run whose deck has been dealt whole, the clock having run for the given seconds.
-void dealWholeDeck(DeckModule &deck, int seconds)
+/// Names the first cards of the dealt deck right, then picks wrong at the position after them.
+void recallWrongAfter(DeckModule &deck, int right)
 {
-    deck.startRun(CardsDir);
-    for (int i = 0; i < CardCatalogue::DeckSize; ++i)
-        deck.deal();
-    for (int i = 0; i < seconds; ++i)
-        deck.tick();
+    deck.startRecall();
+    for (int position = 1; position <= right; ++position)
+        deck.check(deck.cardAt(position - 1));
+    deck.check(wrongCardAt(deck, right + 1));
 }
 
 QString memorised(int cards)
@@ -63,21 +63,22 @@ void tst_DeckRun::startRunResetsWhatTheLastRunLeft()
     // nothing dealt; the recall's values are left for the recall to reset.
     QFETCH(int, cardsDealt);
     QFETCH(int, seconds);
-    DeckModule deck;
+    DeckModule deck(CardsDir);
     deck.setRandomSource(seeded(5));
     const bool earlierRun = cardsDealt > 0;
     if (earlierRun) {
-        deck.startRun(QStringLiteral("/old"));
+        // A whole run whose recall ended with a wrong pick at 17, then the next run's deal.
+        dealWholeDeck(deck);
+        recallWrongAfter(deck, 16);
+        deck.startRun();
         for (int i = 0; i < cardsDealt; ++i)
             deck.deal();
         for (int i = 0; i < seconds; ++i)
             deck.tick();
     }
-    deck.CheckPosition = 17;
-    deck.CardsCorrect = 16;
     const DeckArray before = deck.DeckOrder;
 
-    deck.startRun(CardsDir);
+    deck.startRun();
     QVERIFY(!deck.TimeUp);
     QVERIFY(!deck.clockRunning());
     QCOMPARE(deck.DeckPosition, qint16(0));
@@ -87,17 +88,17 @@ void tst_DeckRun::startRunResetsWhatTheLastRunLeft()
     QVERIFY(deck.DeckOrder != before);
     QCOMPARE(deck.CardImagePath.size(), CardCatalogue::DeckSize);
     QCOMPARE(deck.CardImagePath[0], QStringLiteral("/cards/ace_of_hearts.jpg"));
-    QCOMPARE(deck.CheckPosition, qint16(17));
-    QCOMPARE(deck.CardsCorrect, qint16(16));
+    QCOMPARE(deck.CheckPosition, qint16(earlierRun ? 17 : 0));
+    QCOMPARE(deck.CardsCorrect, qint16(earlierRun ? 16 : 0));
 }
 
 void tst_DeckRun::dealsTheDeckInOrderAndStartsTheClock()
 {
     // Deal n shows DeckOrder[n - 1] as card number n; the 52nd is the last; every deal
     // leaves the clock running while it is short of 60:00.
-    DeckModule deck;
+    DeckModule deck(CardsDir);
     deck.setRandomSource(seeded(9));
-    deck.startRun(CardsDir);
+    deck.startRun();
     for (int i = 0; i < CardCatalogue::DeckSize; ++i) {
         const DeckModule::Deal dealt = deck.deal();
         QCOMPARE(dealt.card, deck.DeckOrder[i]);
@@ -128,8 +129,8 @@ void tst_DeckRun::clock()
     QFETCH(int, minutes);
     QFETCH(int, seconds);
     QFETCH(bool, capped);
-    DeckModule deck;
-    deck.startRun(CardsDir);
+    DeckModule deck(CardsDir);
+    deck.startRun();
     deck.deal();
     int cappedAt = 0;
     for (int i = 1; i <= ticks; ++i) {
@@ -148,8 +149,8 @@ void tst_DeckRun::clock()
 void tst_DeckRun::dealsAfterTheCapLeaveTheClockStopped()
 {
     // Once capped, deals go on to the end of the deck and never start the clock again.
-    DeckModule deck;
-    deck.startRun(CardsDir);
+    DeckModule deck(CardsDir);
+    deck.startRun();
     deck.deal();
     for (int i = 0; i < 3600; ++i)
         deck.tick();
@@ -166,11 +167,11 @@ void tst_DeckRun::restartAfterTheCapStartsTheClockAgain()
 {
     // The cap outlives the window that reached it: only a fresh run clears it, and then the
     // first deal starts the clock from 00:00.
-    DeckModule deck;
+    DeckModule deck(CardsDir);
     dealWholeDeck(deck, 3600);
     QVERIFY(deck.TimeUp);
 
-    deck.startRun(CardsDir);
+    deck.startRun();
     QVERIFY(!deck.clockRunning());
     deck.deal();
     QVERIFY(deck.clockRunning());
@@ -183,11 +184,10 @@ void tst_DeckRun::restartAfterTheCapStartsTheClockAgain()
 void tst_DeckRun::stoppingTheClockKeepsTheTimeForTheRecall()
 {
     // Leaving for the recall stops the clock; the recall sees the time and the order dealt.
-    DeckModule deck;
+    DeckModule deck(CardsDir);
     deck.setRandomSource(seeded(12));
     dealWholeDeck(deck, 12 * 60 + 3);
     const DeckArray dealt = deck.DeckOrder;
-    deck.stopClock();
     QVERIFY(!deck.clockRunning());
     deck.startRecall();
     QCOMPARE(deck.ElapsedMinutes, qint16(12));
@@ -212,21 +212,22 @@ void tst_DeckRun::recall_data()
     const QString congratulations = QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly.");
 
     QTest::newRow("every pick right") << 0 << QList<int>{} << 52 << 52 << true << 0 << congratulations;
-    QTest::newRow("wrong at position 1") << 1 << QList<int>{} << 1 << 0 << false << 2 << memorised(0);
-    QTest::newRow("one right, then wrong") << 2 << QList<int>{} << 2 << 1 << false << 3 << memorised(1);
-    QTest::newRow("wrong at position 10") << 10 << QList<int>{} << 10 << 9 << false << 11 << memorised(9);
-    QTest::newRow("wrong at 52 after 51 right") << 52 << QList<int>{} << 52 << 51 << false << 53 << memorised(51);
+    QTest::newRow("wrong at position 1") << 1 << QList<int>{} << 1 << 0 << false << 1 << memorised(0);
+    QTest::newRow("one right, then wrong") << 2 << QList<int>{} << 2 << 1 << false << 2 << memorised(1);
+    QTest::newRow("wrong at position 10") << 10 << QList<int>{} << 10 << 9 << false << 10 << memorised(9);
+    QTest::newRow("wrong at 52 after 51 right") << 52 << QList<int>{} << 52 << 51 << false << 52 << memorised(51);
     QTest::newRow("no pick at position 10") << 0 << QList<int>{10} << 52 << 51 << true << 0 << memorised(51);
     QTest::newRow("no pick at position 52") << 0 << QList<int>{52} << 52 << 51 << true << 0 << memorised(51);
     QTest::newRow("no pick at all") << 0 << everyPosition << 52 << 0 << true << 0 << memorised(0);
-    QTest::newRow("no pick, then wrong") << 3 << QList<int>{1, 2} << 3 << 0 << false << 4 << memorised(0);
+    QTest::newRow("no pick, then wrong") << 3 << QList<int>{1, 2} << 3 << 0 << false << 3 << memorised(0);
 }
 
 void tst_DeckRun::recall()
 {
     // Each click judges the selected card against the deck at the recall position, or
-    // nothing, then moves on. A wrong pick ends the recall at once; otherwise the click that
-    // passes position 52 ends it at the end of the deck, and the position becomes 0.
+    // nothing. A wrong pick ends the recall where it stands; any other click moves on, and
+    // the one that passes position 52 ends it at the end of the deck, the position then 0.
+    // Either way the click that ends it says so, once, with the score and the message.
     QFETCH(int, wrongAt);
     QFETCH(QList<int>, emptyAt);
     QFETCH(int, clicks);
@@ -235,41 +236,53 @@ void tst_DeckRun::recall()
     QFETCH(int, position);
     QFETCH(QString, message);
 
-    DeckModule deck;
+    DeckModule deck(CardsDir);
     deck.setRandomSource(seeded(quint32(wrongAt + 100 * emptyAt.size())));
     dealWholeDeck(deck, 90);
-    deck.stopClock();
-    deck.CheckPosition = 0;
-    deck.CardsCorrect = 7;
+    // What an earlier recall left does not carry over.
+    recallWrongAfter(deck, 7);
+    QVERIFY(!deck.recallOpen());
     deck.startRecall();
+    QVERIFY(deck.recallOpen());
     QCOMPARE(deck.CheckPosition, qint16(1));
     QCOMPARE(deck.CardsCorrect, qint16(0));
 
+    using Verdict = DeckModule::Check::Verdict;
     int clicked = 0;
-    bool endedByTheDeck = false;
+    int ends = 0;
+    DeckModule::Check last;
     while (deck.recallOpen() && clicked < 60) {
         ++clicked;
         const int at = deck.CheckPosition;
         const CardValue trueCard = deck.DeckOrder[at - 1];
-        if (!emptyAt.contains(at)) {
-            const bool right = at != wrongAt;
-            const CardValue picked = right ? trueCard : CardValue((trueCard + 1) % CardCatalogue::DeckSize);
-            const DeckModule::Verdict verdict = deck.CheckSelectedCard(picked);
-            QCOMPARE(verdict.correct, right);
-            // Right or wrong, the card shown is the one that lay at the position.
-            QCOMPARE(verdict.shown, trueCard);
-        }
-        endedByTheDeck = deck.advanceCheckPosition();
-        QVERIFY(!endedByTheDeck || !deck.recallOpen());
+        std::optional<CardValue> picked;
+        if (!emptyAt.contains(at))
+            picked = at == wrongAt ? wrongCardFor(trueCard) : trueCard;
+        last = deck.check(picked);
+        QCOMPARE(last.verdict, !picked ? Verdict::None : at == wrongAt ? Verdict::Incorrect : Verdict::Correct);
+        // Right or wrong, the card shown is the one that lay at the position.
+        if (picked)
+            QCOMPARE(last.shown, trueCard);
+        QCOMPARE(last.over, !deck.recallOpen());
+        ends += last.over ? 1 : 0;
     }
     QCOMPARE(clicked, clicks);
+    QCOMPARE(ends, 1);
+    QCOMPARE(last.verdict != Verdict::Incorrect, endOfDeck);
     QCOMPARE(int(deck.CardsCorrect), correct);
-    QCOMPARE(endedByTheDeck, endOfDeck);
     QCOMPARE(int(deck.CheckPosition), position);
-    QCOMPARE(deck.resultMessage(), message);
-    // The time the recall was judged on stays as the clock left it.
-    QCOMPARE(deck.ElapsedMinutes, qint16(1));
-    QCOMPARE(deck.ElapsedSeconds, qint16(30));
+    QCOMPARE(last.message, message);
+    // The score is the count and the time the recall was judged on, as the clock left it.
+    QCOMPARE(last.score.cards, qint16(correct));
+    QCOMPARE(last.score.minutes, qint16(1));
+    QCOMPARE(last.score.seconds, qint16(30));
+
+    // Once over, a click judges nothing, ends nothing again and changes nothing.
+    const DeckModule::Check after = deck.check(deck.DeckOrder[0]);
+    QCOMPARE(after.verdict, Verdict::None);
+    QVERIFY(!after.over);
+    QCOMPARE(int(deck.CardsCorrect), correct);
+    QCOMPARE(int(deck.CheckPosition), position);
 }
 
 QTEST_GUILESS_MAIN(tst_DeckRun)

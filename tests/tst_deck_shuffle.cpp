@@ -42,10 +42,11 @@ private Q_SLOTS:
 
 void tst_DeckShuffle::givesAPermutation()
 {
-    DeckModule deck;
-    deck.DeckOrder.fill(7);
+    // Until the first run the deck is 52 zeros, no permutation.
+    DeckModule deck(QStringLiteral("/cards"));
+    QVERIFY(!isPermutation(deck.DeckOrder));
     for (int run = 0; run < 200; ++run) {
-        deck.ShuffleDeck();
+        deck.startRun();
         QVERIFY2(isPermutation(deck.DeckOrder), qPrintable(QString::number(run)));
     }
 }
@@ -53,9 +54,9 @@ void tst_DeckShuffle::givesAPermutation()
 void tst_DeckShuffle::fixedSeedGivesAKnownOrder()
 {
     // The order is a pure function of the random words: a known seed pins the whole deck.
-    DeckModule deck;
+    DeckModule deck(QStringLiteral("/cards"));
     deck.setRandomSource(seeded(20261212));
-    deck.ShuffleDeck();
+    deck.startRun();
     const DeckArray expected{3,  40, 22, 51, 49, 26, 20, 39, 16, 10, 17, 15, 48, 44, 42, 25, 28, 30,
                              29, 24, 50, 0,  41, 31, 37, 8,  43, 7,  23, 45, 46, 11, 34, 21, 18, 12,
                              33, 6,  13, 4,  32, 35, 38, 14, 47, 2,  19, 36, 5,  27, 9,  1};
@@ -63,10 +64,11 @@ void tst_DeckShuffle::fixedSeedGivesAKnownOrder()
 
     // A source of zeros swaps each position from the last down with position 0: the ace of
     // hearts travels to the bottom and every other card moves up by one.
-    shuffleUniformly(deck.DeckOrder, [] { return 0u; });
+    DeckArray order = deck.DeckOrder;
+    shuffleUniformly(order, [] { return 0u; });
     for (int i = 0; i < 51; ++i)
-        QCOMPARE(deck.DeckOrder[i], CardValue(i + 1));
-    QCOMPARE(deck.DeckOrder[51], CardValue(0));
+        QCOMPARE(order[i], CardValue(i + 1));
+    QCOMPARE(order[51], CardValue(0));
 }
 
 void tst_DeckShuffle::everyCardReachesEveryEndEquallyOften_data()

@@ -139,7 +139,7 @@ void tst_HighScoreTable::enterRun()
     table.load(existing);
     const HighScoreTable before = table;
     int prompts = 0;
-    const bool entered = table.enterRun(run.cards, run.minutes, run.seconds, [&] {
+    const bool entered = table.enterRun(run, [&] {
         ++prompts;
         return typedName;
     });

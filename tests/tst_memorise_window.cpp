@@ -83,11 +83,11 @@ void tst_MemoriseWindow::cleanup()
 
 void tst_MemoriseWindow::freshWindowIsReady()
 {
-    DeckModule deck;
-    deck.ElapsedMinutes = 12;
-    deck.ElapsedSeconds = 3;
-    deck.DeckPosition = 52;
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    // A run before it dealt the whole deck and its clock stopped at the cap.
+    DeckModule deck(QStringLiteral(APP_DIR));
+    dealWholeDeck(deck, 60 * 60);
+    QVERIFY(deck.TimeUp);
+    MemoriseWindow window(deck);
     window.show();
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvara"));
@@ -118,9 +118,9 @@ void tst_MemoriseWindow::freshWindowIsReady()
 
 void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
 {
-    DeckModule deck;
+    DeckModule deck(QStringLiteral(APP_DIR));
     deck.setRandomSource(seeded(1));
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    MemoriseWindow window(deck);
     window.show();
 
     deal(&window);
@@ -139,8 +139,8 @@ void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
 void tst_MemoriseWindow::dealingKeepsARunningClockRunning()
 {
     // A deal must not restart a running timer: that would drop the part-second already run.
-    DeckModule deck;
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    MemoriseWindow window(deck);
     deal(&window);
     const int timerId = timerOf(&window)->timerId();
     QVERIFY(timerId > 0);
@@ -150,8 +150,8 @@ void tst_MemoriseWindow::dealingKeepsARunningClockRunning()
 
 void tst_MemoriseWindow::spaceDealsFromTheKeyboard()
 {
-    DeckModule deck;
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    MemoriseWindow window(deck);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -175,8 +175,8 @@ void tst_MemoriseWindow::enterPressesTheFocusedButton()
     QFETCH(QString, how);
     QFETCH(bool, focus);
     QFETCH(QString, dealt);
-    DeckModule deck;
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    MemoriseWindow window(deck);
     QSignalSpy checkSpy(&window, &MemoriseWindow::checkRequested);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -212,9 +212,9 @@ void tst_MemoriseWindow::enterPressesTheFocusedButton()
 
 void tst_MemoriseWindow::lastDealEnablesCheck()
 {
-    DeckModule deck;
+    DeckModule deck(QStringLiteral(APP_DIR));
     deck.setRandomSource(seeded(52));
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    MemoriseWindow window(deck);
     QSignalSpy checkSpy(&window, &MemoriseWindow::checkRequested);
 
     deal(&window, 51);
@@ -252,8 +252,8 @@ void tst_MemoriseWindow::clockDisplay()
 {
     QFETCH(int, ticks);
     QFETCH(QString, shown);
-    DeckModule deck;
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    MemoriseWindow window(deck);
     deal(&window);
     fireTimer(&window, QStringLiteral("TimerMain"), ticks);
     QCOMPARE(clock(&window), shown);
@@ -263,8 +263,8 @@ void tst_MemoriseWindow::clockDisplay()
 
 void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
 {
-    DeckModule deck;
-    MemoriseWindow window(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    MemoriseWindow window(deck);
     deal(&window);
     fireTimer(&window, QStringLiteral("TimerMain"), 3600);
     QCOMPARE(clock(&window), QStringLiteral("60:00"));
@@ -380,8 +380,8 @@ void tst_MemoriseWindow::childMissingPicture()
         }
     });
     closer->start(50);
-    DeckModule deck;
-    MemoriseWindow window(deck, empty.path());
+    DeckModule deck(empty.path());
+    MemoriseWindow window(deck);
     window.show();
     deal(&window);
     QFAIL("the deal went on without its picture");

@@ -1,6 +1,7 @@
 #include "app_controller.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "high_score_recorder.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
 #include "test_scores.h"
@@ -88,7 +89,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_scores;
-    DeckModule m_deck;
+    std::unique_ptr<DeckModule> m_deck;
+    std::unique_ptr<HighScoreRecorder> m_recorder;
 };
 
 void tst_RecallWindow::init()
@@ -96,11 +98,9 @@ void tst_RecallWindow::init()
     m_dir = std::make_unique<QTemporaryDir>();
     m_scores = m_dir->filePath(QStringLiteral("scores.txt"));
     writeFile(m_scores, emptyRecords(10));
-    m_deck = DeckModule();
-    m_deck.setRandomSource(seeded(99));
-    m_deck.ShuffleDeck();
-    m_deck.FillCardImagePath(QStringLiteral(APP_DIR));
-    m_deck.DeckPosition = 52;
+    m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
+    m_deck->setRandomSource(seeded(99));
+    m_recorder = std::make_unique<HighScoreRecorder>(ScoresFile{m_scores, QString()});
 }
 
 void tst_RecallWindow::cleanup()
@@ -111,9 +111,8 @@ void tst_RecallWindow::cleanup()
 
 std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seconds)
 {
-    m_deck.ElapsedMinutes = qint16(minutes);
-    m_deck.ElapsedSeconds = qint16(seconds);
-    auto window = std::make_unique<RecallWindow>(m_deck, m_dir->path());
+    dealWholeDeck(*m_deck, minutes * 60 + seconds);
+    auto window = std::make_unique<RecallWindow>(*m_deck, *m_recorder);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->show();
     return window;
@@ -127,8 +126,14 @@ void tst_RecallWindow::copyCards()
 
 void tst_RecallWindow::freshWindow()
 {
-    m_deck.CardsCorrect = 9;
-    m_deck.CheckPosition = 0;
+    // An earlier recall ended with 9 right and a wrong pick at 10.
+    dealWholeDeck(*m_deck);
+    m_deck->startRecall();
+    for (int position = 1; position <= 9; ++position)
+        m_deck->check(m_deck->cardAt(position - 1));
+    m_deck->check(wrongCardAt(*m_deck, 10));
+    QCOMPARE(m_deck->CardsCorrect, qint16(9));
+
     auto window = openRecall(12, 3);
     QCOMPARE(window->windowTitle(), QStringLiteral("Zelvara: Check Cards"));
     QCOMPARE(window->size(), QSize(1429, 635));
@@ -142,8 +147,8 @@ void tst_RecallWindow::freshWindow()
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
     QVERIFY(child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QCOMPARE(m_deck.CheckPosition, qint16(1));
-    QCOMPARE(m_deck.CardsCorrect, qint16(0));
+    QCOMPARE(m_deck->CheckPosition, qint16(1));
+    QCOMPARE(m_deck->CardsCorrect, qint16(0));
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card)
         QVERIFY(!optionFor(window.get(), card)->isChecked());
 }
@@ -190,7 +195,7 @@ void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
     QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
-    QCOMPARE(m_deck.CheckPosition, qint16(2));
+    QCOMPARE(m_deck->CheckPosition, qint16(2));
     QVERIFY(answerer.seen.isEmpty());
 }
 
@@ -198,17 +203,17 @@ void tst_RecallWindow::correctPickShowsTheCard()
 {
     ModalAnswerer answerer;
     auto window = openRecall(0, 30);
-    pick(window.get(), m_deck.DeckOrder[0]);
+    pick(window.get(), m_deck->DeckOrder[0]);
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("1"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck.DeckOrder[0]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder[0]));
 
     // The selection stays: a second click judges the same card against position 2, where
     // another card lies.
     QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Cmd_check")), Qt::LeftButton);
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck.DeckOrder[1]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder[1]));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[1].text, QStringLiteral("You have memorized 1 cards correctly."));
 }
@@ -228,10 +233,11 @@ void tst_RecallWindow::wrongPickAtPosition()
     QFETCH(bool, qualifies);
     ModalAnswerer answerer(QStringLiteral("Grace"));
     auto window = openRecall(7, 41);
+    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
     for (int i = 0; i < position - 1; ++i)
-        pick(window.get(), m_deck.DeckOrder[i]);
-    const CardValue trueCard = m_deck.DeckOrder[position - 1];
-    const CardValue wrongCard = CardValue((trueCard + 1) % CardCatalogue::DeckSize);
+        pick(window.get(), m_deck->DeckOrder[i]);
+    const CardValue trueCard = m_deck->DeckOrder[position - 1];
+    const CardValue wrongCard = wrongCardFor(trueCard);
     pick(window.get(), wrongCard);
 
     const int correct = position - 1;
@@ -240,7 +246,8 @@ void tst_RecallWindow::wrongPickAtPosition()
     QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isHidden());
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_deckposition"))->isHidden());
-    QCOMPARE(m_deck.CardsCorrect, qint16(correct));
+    QCOMPARE(m_deck->CardsCorrect, qint16(correct));
+    QCOMPARE(m_deck->CheckPosition, qint16(position));
 
     // The name prompt, when the run qualifies, comes before the one result message.
     QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
@@ -265,24 +272,33 @@ void tst_RecallWindow::wrongPickAtPosition()
                   : emptyRecords(10);
     QCOMPARE(readAll(m_scores), expected);
 
-    // The run is over: no further pick is judged.
+    // The end is reported once, with the score; the run is over and no further pick is judged.
+    QCOMPARE(finished.count(), 1);
+    const auto score = finished.at(0).at(0).value<RunScore>();
+    QCOMPARE(score.cards, qint16(correct));
+    QCOMPARE(score.minutes, qint16(7));
+    QCOMPARE(score.seconds, qint16(41));
     pick(window.get(), trueCard);
-    QCOMPARE(m_deck.CardsCorrect, qint16(correct));
+    QCOMPARE(m_deck->CardsCorrect, qint16(correct));
     QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
+    QCOMPARE(finished.count(), 1);
 }
 
 void tst_RecallWindow::deckNamedRightAllThrough()
 {
     ModalAnswerer answerer(QStringLiteral("Ada, the first"));
     auto window = openRecall(3, 25);
+    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
     for (int i = 0; i < 52; ++i)
-        pick(window.get(), m_deck.DeckOrder[i]);
+        pick(window.get(), m_deck->DeckOrder[i]);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<RunScore>().cards, qint16(52));
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("52"));
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
     QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isVisible());
     QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QCOMPARE(m_deck.CheckPosition, qint16(0));
+    QCOMPARE(m_deck->CheckPosition, qint16(0));
 
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
@@ -297,8 +313,11 @@ void tst_RecallWindow::skippedPositionsAreNotCongratulated()
     // 0 cards, not congratulated.
     ModalAnswerer answerer;
     auto window = openRecall(0, 5);
+    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
     for (int i = 0; i < 52; ++i)
         pick(window.get(), -1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).value<RunScore>().cards, qint16(0));
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen[0].text, QStringLiteral("You have memorized 0 cards correctly."));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
@@ -311,8 +330,8 @@ void tst_RecallWindow::cancelledPromptRecordsAnEmptyName()
     ModalAnswerer answerer(QString(), /*cancelPrompt=*/true);
     auto window = openRecall(2, 0);
     for (int i = 0; i < 3; ++i)
-        pick(window.get(), m_deck.DeckOrder[i]);
-    pick(window.get(), CardValue((m_deck.DeckOrder[3] + 1) % 52));
+        pick(window.get(), m_deck->DeckOrder[i]);
+    pick(window.get(), wrongCardAt(*m_deck, 4));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"\",3,2,0\r\n") + emptyRecords(8));
 }
@@ -322,8 +341,8 @@ void tst_RecallWindow::missingScoresFileIsCreatedByTheFirstGoodRun()
     QFile::remove(m_scores);
     ModalAnswerer answerer(QStringLiteral("Lin"));
     auto window = openRecall(0, 59);
-    pick(window.get(), m_deck.DeckOrder[0]);
-    pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+    pick(window.get(), m_deck->DeckOrder[0]);
+    pick(window.get(), wrongCardAt(*m_deck, 2));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Lin\",1,0,59\r\n") + emptyRecords(9));
 }
@@ -348,8 +367,8 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
 
     ModalAnswerer answerer(QStringLiteral("Max"));
     auto window = openRecall(0, 10);
-    pick(window.get(), m_deck.DeckOrder[0]);
-    pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+    pick(window.get(), m_deck->DeckOrder[0]);
+    pick(window.get(), wrongCardAt(*m_deck, 2));
 
     // The error names the file, and the run still ends with its result. A file that cannot
     // be read is said at once, without asking for a name that could not be saved.
@@ -378,14 +397,15 @@ void tst_RecallWindow::linesLeftOutAreKeptInACopy()
         writeFile(m_scores, damaged);
         ModalAnswerer answerer(QStringLiteral("Kim"));
         auto window = openRecall(0, 30);
-        pick(window.get(), m_deck.DeckOrder[0]);
-        pick(window.get(), CardValue((m_deck.DeckOrder[1] + 1) % 52));
+        pick(window.get(), m_deck->DeckOrder[0]);
+        pick(window.get(), wrongCardAt(*m_deck, 2));
 
         QCOMPARE(answerer.seen.size(), 3);
         QCOMPARE(answerer.seen.first().kind, QStringLiteral("input"));
         QCOMPARE(answerer.seen.last().text, QStringLiteral("You have memorized 1 cards correctly."));
         const ModalAnswerer::Seen &notice = answerer.seen[1];
         QCOMPARE(notice.icon, QMessageBox::Information);
+        QCOMPARE(notice.parentName, QStringLiteral("ZelvaraCheckCards"));
         QVERIFY2(notice.text.startsWith(
                      QStringLiteral("In %1, 1 line could not be read").arg(QDir::toNativeSeparators(m_scores))),
                  qPrintable(notice.text));
@@ -463,35 +483,17 @@ void tst_RecallWindow::exitMidRunRecordsNothing()
 
 void tst_RecallWindow::typedCardIsSelected_data()
 {
+    // The keys a card is typed with are CardTyping's, tested in the core: here only what the
+    // window does with them, on its own clock.
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("selected");
     const auto row = [](const char *name, const char *keys, const char *selected) {
         QTest::newRow(name) << QString::fromLatin1(keys) << QString::fromLatin1(selected);
     };
-    row("A", "as", "Option_A_S");
-    row("2", "2h", "Option_2_H");
-    row("3", "3c", "Option_3_C");
-    row("4", "4d", "Option_4_D");
-    row("5", "5s", "Option_5_S");
-    row("6", "6h", "Option_6_H");
-    row("7", "7c", "Option_7_C");
-    row("8", "8d", "Option_8_D");
-    row("9", "9s", "Option_9_S");
-    row("10 as 1, 0", "10h", "Option_10_H");
-    row("10 as T", "tc", "Option_10_C");
-    row("J", "jd", "Option_J_D");
-    row("Q", "qs", "Option_Q_S");
-    row("K", "kh", "Option_K_H");
-    row("upper case", "KD", "Option_K_D");
-    row("upper-case ten, lower-case suit", "Ts", "Option_10_S");
+    row("a card", "as", "Option_A_S");
+    row("a card in three keys", "10h", "Option_10_H");
     row("rank alone", "q", "");
-    row("suit alone", "h", "");
-    row("unknown letter between", "qxh", "");
-    row("unknown letter before", "xqh", "Option_Q_H");
     row("pause between rank and suit", "q|h", "");
-    row("pause inside 10", "1|0h", "");
-    row("new rank mid-sequence", "qjh", "Option_J_H");
-    row("10 mid-sequence", "q10d", "Option_10_D");
     row("two cards: the last stays selected", "ah2c", "Option_2_C");
 }
 
@@ -532,7 +534,7 @@ void tst_RecallWindow::wholeRecallTyped()
     qint64 now = 0;
     window->setTypingClock([&now] { return now; });
     for (int i = 0; i < 52; ++i) {
-        const CardValue card = m_deck.DeckOrder[i];
+        const CardValue card = m_deck->DeckOrder[i];
         QString keys = CardCatalogue::rankText(card) + CardCatalogue::suitLetter(card);
         if (i % 3 == 1)
             keys.replace(QStringLiteral("10"), QStringLiteral("t"));
@@ -554,7 +556,7 @@ void tst_RecallWindow::wholeRecallTyped()
     QCOMPARE(readAll(m_scores), QByteArray("\"Swift\",52,4,2\r\n") + emptyRecords(9));
 
     // The run is over: Return on the grid checks nothing more.
-    QTest::keyClick(optionFor(window.get(), m_deck.DeckOrder[51]), Qt::Key_Return);
+    QTest::keyClick(optionFor(window.get(), m_deck->DeckOrder[51]), Qt::Key_Return);
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
 }

@@ -383,7 +383,7 @@ void tst_ScoreFile::saveAfterRun()
     QCOMPARE(before.error, QString());
     HighScoreTable table;
     table.load(before.records);
-    QVERIFY(table.enterRun(40, 4, 4, [] { return QStringLiteral("Lee, Ann"); }));
+    QVERIFY(table.enterRun({40, 4, 4}, [] { return QStringLiteral("Lee, Ann"); }));
     QString error;
     QVERIFY2(saveScoreFile(path, table, &error), qPrintable(error));
 

@@ -7,12 +7,15 @@
 #include "about_box.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "double_density.h"
+#include "high_score_recorder.h"
 #include "high_scores_window.h"
+#include "layout_scale.h"
 #include "memorise_window.h"
 #include "recall_window.h"
 #include "splash_window.h"
 #include "test_widgets.h"
-#include "window_style.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +38,13 @@ using Factory = std::function<QWidget *(DeckModule &)>;
 QRect availableArea()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+/// Where the recall windows here would record a run; none is recorded.
+const HighScoreRecorder &recorder()
+{
+    static const HighScoreRecorder scores(ScoresFile{QStringLiteral(APP_DIR "/scores.txt"), QString()});
+    return scores;
 }
 
 /// Shows a window as the program does: centred, then brought forward.
@@ -76,8 +86,8 @@ void tst_ScreenFit::initTestCase()
           QGuiApplication::primaryScreen()->devicePixelRatio());
     // A framed window shown once, as the splash and memorisation window are before the
     // others in the program: later windows are fitted with their frame known.
-    DeckModule deck;
-    MemoriseWindow first(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    MemoriseWindow first(deck);
     showAsTheProgramDoes(&first);
     QVERIFY(QTest::qWaitForWindowExposed(&first));
 }
@@ -91,12 +101,11 @@ void tst_ScreenFit::windowShowsWholeAndCentred_data()
 
     QTest::newRow("splash") << Factory([](DeckModule &) { return new SplashWindow; }) << QSize(800, 527) << QString()
                             << 0.0;
-    QTest::newRow("memorisation") << Factory(
-        [](DeckModule &deck) { return new MemoriseWindow(deck, QStringLiteral(APP_DIR)); })
+    QTest::newRow("memorisation") << Factory([](DeckModule &deck) { return new MemoriseWindow(deck); })
                                   << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
     QTest::newRow("recall") << Factory([](DeckModule &deck) {
-        deck.ShuffleDeck();
-        return new RecallWindow(deck, QStringLiteral(APP_DIR));
+        dealWholeDeck(deck);
+        return new RecallWindow(deck, recorder());
     }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
                             << 13.8;
     QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(QStringLiteral(APP_DIR)); })
@@ -111,7 +120,7 @@ void tst_ScreenFit::windowShowsWholeAndCentred()
     QFETCH(QString, sample);
     QFETCH(qreal, samplePoints);
 
-    DeckModule deck;
+    DeckModule deck(QStringLiteral(APP_DIR));
     const std::unique_ptr<QWidget> window(factory(deck));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     showAsTheProgramDoes(window.get());
@@ -133,7 +142,7 @@ void tst_ScreenFit::windowShowsWholeAndCentred()
     auto *main = qobject_cast<QMainWindow *>(window.get());
     const QSize client = main ? main->centralWidget()->size() : window->size();
     const QSize around = frame.size() - client;
-    const qreal scale = WindowStyle::scaleOf(window.get());
+    const qreal scale = WindowStyle::LayoutScale::of(window.get()).factor();
     if (designClient.width() + around.width() <= area.width()
         && designClient.height() + around.height() <= area.height()) {
         QCOMPARE(scale, 1.0);
@@ -168,8 +177,8 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
     for (const QString &name : pictures)
         QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
 
-    DeckModule deck;
-    MemoriseWindow window(deck, appDir.path());
+    DeckModule deck(appDir.path());
+    MemoriseWindow window(deck);
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(child<QPushButton>(&window, "Cmd_nextcard"), Qt::LeftButton);
@@ -178,7 +187,7 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
     const QString doubled = WindowStyle::doubleDensityPath(single);
     QCOMPARE(QFile::exists(doubled), withDoubles);
     const qreal ratio = window.devicePixelRatioF();
-    const qreal density = WindowStyle::scaleOf(&window) * ratio;
+    const qreal density = WindowStyle::LayoutScale::of(&window).factor() * ratio;
     const QPixmap shown = child<QLabel>(&window, "Card_Image")->pixmap();
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.size(), QSize(qRound(250 * density), qRound(363 * density)));
@@ -193,13 +202,13 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
 
 void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
 {
-    DeckModule deck;
-    deck.ShuffleDeck();
-    RecallWindow window(deck, QStringLiteral(APP_DIR));
+    DeckModule deck(QStringLiteral(APP_DIR));
+    dealWholeDeck(deck);
+    RecallWindow window(deck, recorder());
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qreal ratio = window.devicePixelRatioF();
-    const qreal scale = WindowStyle::scaleOf(&window);
+    const qreal scale = WindowStyle::LayoutScale::of(&window).factor();
 
     const QPixmap back = child<QLabel>(&window, "Image_card")->pixmap();
     QCOMPARE(back.devicePixelRatio(), ratio);

@@ -220,7 +220,7 @@ void tst_Soak::oneRun(AppController &controller, int run, std::mt19937 &random)
     for (int i = 0; i < right; ++i)
         pick(recall, dealt[i]);
     if (ending == Ending::WrongPick)
-        pick(recall, CardValue((dealt[right] + 1) % CardCatalogue::DeckSize));
+        pick(recall, wrongCardFor(dealt[right]));
     QCOMPARE(int(deck.CardsCorrect), right);
     if (ending == Ending::ExitMidRun) {
         QVERIFY(answerer.seen.isEmpty());

@@ -2,7 +2,7 @@
 
 #include "checked.h"
 #include "design_picture.h"
-#include "window_style.h"
+#include "double_density.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -9,11 +9,11 @@
 
 #include "card_catalogue.h"
 #include "deck_module.h"
+#include "double_density.h"
 #include "high_scores_window.h"
 #include "layout.h"
 #include "memorise_window.h"
 #include "test_widgets.h"
-#include "window_style.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -343,7 +343,7 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
     for (int position = 1; position <= cards.size(); ++position) {
         CardValue card = cards[position - 1];
         if (position == wrongAt)
-            card = CardValue((card + 1) % CardCatalogue::DeckSize);
+            card = wrongCardFor(card);
         int row = 0;
         while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(card))
             ++row;
@@ -399,8 +399,8 @@ void tst_EndToEnd::expectMessage(const QString &title, const QString &text)
 void tst_EndToEnd::chooseMenuItem(const XWindow &main, int menu, int downs)
 {
     // Where the menu titles are, from a memorisation window of this process's own.
-    DeckModule deck;
-    MemoriseWindow layout(deck, m_appDir);
+    DeckModule deck(m_appDir);
+    MemoriseWindow layout(deck);
     const QList<QAction *> menus = layout.menuBar()->actions();
     const QRect title = layout.menuBar()->actionGeometry(menus.at(menu));
     clickAt(main.geometry.topLeft() + title.center());

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         qint16 run[3];
         std::memcpy(run, data, sizeof run);
         const bool wasOrdered = inRankingOrder(table);
-        table.enterRun(run[0], run[1], run[2], [] { return QStringLiteral("a\"b,\r\n\tc"); });
+        table.enterRun({run[0], run[1], run[2]}, [] { return QStringLiteral("a\"b,\r\n\tc"); });
         check(!wasOrdered || inRankingOrder(table));
     }
 

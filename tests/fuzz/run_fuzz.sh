@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the scores file reader fuzzer with Clang in a build folder of its own
-# and runs it for <seconds>, seeded with the reader's test files. The seeds are
+# Builds the scores file reader fuzzer (the fuzz preset) in a build folder of its
+# own and runs it for <seconds>, seeded with the reader's test files. The seeds are
 # copied to a temporary corpus, so the repository is never written; crash
 # inputs are kept in <build>/fuzz-artifacts/. Exits non-zero on a crash.
 #
@@ -23,17 +23,10 @@ source_dir=${2:-$root}
 build_dir=${3:-$root/build-fuzz}
 
 # Clang with its fuzzer and sanitizer runtimes, and what configuring the project needs.
-bash "$root/scripts/need_packages.sh" build clang
+bash "$root/scripts/need_packages.sh" build clang session_bus
 
-# Ninja for a new build folder; one set up before keeps the generator it has.
-generator=
-[ -f "$build_dir/CMakeCache.txt" ] || generator="-G Ninja"
-# shellcheck disable=SC2086 # empty or two words
-cmake -S "$source_dir" -B "$build_dir" $generator \
-    -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DBUILD_TESTING=ON \
-    -DZELVARA_FUZZ=ON
+# The fuzz preset of the source folder's CMakePresets.json, in the build folder given.
+cmake -S "$source_dir" -B "$build_dir" --preset fuzz
 cmake --build "$build_dir" --target fuzz_score_reader
 
 fuzzer=$(find "$build_dir" -type f -name fuzz_score_reader -perm -u+x | head -n 1)

@@ -1,0 +1,13 @@
+#include "high_score_recorder.h"
+
+#include <utility>
+
+HighScoreRecorder::HighScoreRecorder(ScoresFile file)
+    : m_file(std::move(file))
+{
+}
+
+RecordingOutcome HighScoreRecorder::record(const RunScore &run, const ScoreRecordingDialogs &dialogs) const
+{
+    return enterRunInScoreFile(m_file.path, run, dialogs, ScoreLockWaitMs, m_file.fallback).outcome;
+}
