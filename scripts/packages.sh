@@ -20,6 +20,10 @@ lint=(clang-format clang-tidy cppcheck clang qt6-svg-dev)
 # Building the Debian package, and checking it.
 deb=(dpkg-dev file)
 deb_check=(lintian appstream desktop-file-utils)
+# The throwaway Debian 12 roots the package is built and tested in.
+deb_root=(mmdebstrap)
+# The report on two builds of the package that differ.
+diffoscope=(diffoscope-minimal)
 # The benchmarks: the X protocol for the map timer, the display's details, /usr/bin/time
 # for peak memory and callgrind for instruction counts.
 bench=(libxcb1-dev x11-utils time valgrind)

@@ -1,8 +1,14 @@
 // Sets the help document, written as simple HTML, as an A4 PDF:
 //     make_help_pdf <help.html> <ZelvaraHelp.pdf>
 // Runs at build time on the offscreen platform; needs nothing but Qt GUI.
+//
+// The same input gives the same bytes: the fonts are written in a fixed order, and the
+// document's creation date is SOURCE_DATE_EPOCH when that is set (the time of the build
+// otherwise), so that a package built twice from one source is the same.
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
@@ -15,6 +21,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <QTimeZone>
 
 #include <cstdio>
 
@@ -67,10 +74,49 @@ void drawFooter(QPainter &painter, const QRectF &area, const QString &title, int
     painter.restore();
 }
 
+QByteArray twoDigits(int value)
+{
+    return QByteArray::number(value).rightJustified(2, '0');
+}
+
+/// Puts the date of SOURCE_DATE_EPOCH, when set, in place of the creation date the PDF writer
+/// wrote. The writer's date is in UTC (see main), "D:YYYYMMDDHHmmSSZ", so the new date takes its
+/// place byte for byte and the offsets of the objects after it stay right. False on a bad value.
+bool applySourceDate(QByteArray &pdf)
+{
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (epoch.isEmpty())
+        return true;
+    bool ok = false;
+    const qint64 seconds = epoch.toLongLong(&ok);
+    if (!ok || seconds < 0) {
+        std::fprintf(stderr, "make_help_pdf: SOURCE_DATE_EPOCH is not a count of seconds: %s\n", epoch.constData());
+        return false;
+    }
+    const QByteArray key = "/CreationDate (D:";
+    const qsizetype at = pdf.indexOf(key);
+    const QDateTime utc = QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc());
+    const QByteArray date = QByteArray::number(utc.date().year()).rightJustified(4, '0') + twoDigits(utc.date().month())
+                            + twoDigits(utc.date().day()) + twoDigits(utc.time().hour())
+                            + twoDigits(utc.time().minute()) + twoDigits(utc.time().second());
+    const qsizetype digits = at + key.size();
+    if (at < 0 || date.size() != 14 || pdf.mid(digits + 14, 2) != "Z)") {
+        std::fprintf(stderr, "make_help_pdf: no creation date of the expected form to replace\n");
+        return false;
+    }
+    pdf.replace(digits, 14, date);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // The writer keeps its fonts in a hash and writes them in its order: with a fixed seed that
+    // order, and so the file, is the same at every run. Its date is local time: in UTC it has
+    // one length, whatever the zone of the build.
+    QHashSeed::setDeterministicGlobalSeed();
+    qputenv("TZ", "UTC");
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: make_help_pdf <help.html> <output.pdf>\n");
@@ -86,7 +132,9 @@ int main(int argc, char *argv[])
     }
     const QString html = QString::fromUtf8(source.readAll());
 
-    QPdfWriter writer(outputPath);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&pdf);
     writer.setResolution(Resolution);
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(MarginMm, MarginMm, MarginMm, MarginMm), QPageLayout::Millimeter));
@@ -127,6 +175,15 @@ int main(int argc, char *argv[])
     }
     if (!painter.end()) {
         std::fprintf(stderr, "make_help_pdf: cannot finish %s\n", argv[2]);
+        return 1;
+    }
+    QByteArray bytes = pdf.data();
+    if (!applySourceDate(bytes))
+        return 1;
+    QFile output(outputPath);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate) || output.write(bytes) != bytes.size()
+        || !output.flush()) {
+        std::fprintf(stderr, "make_help_pdf: cannot write %s: %s\n", argv[2], qPrintable(output.errorString()));
         return 1;
     }
     return 0;
