@@ -68,10 +68,12 @@ for database in "$BUILD_DIR" "$TOOLS_BUILD_DIR"; do
         >"$LOGS/tidy-$(basename "$database").log" 2>&1 || tidy_failed=1
 done
 if [ "$tidy_failed" -ne 0 ]; then
-    # Every file's command line is logged; the same finding in a header is reported once for
-    # every file that includes it.
-    cat "$LOGS"/tidy-*.log | grep -v -E "^$CLANG_TIDY |^[0-9]+ warnings? generated\.$"
-    tidy_findings=$(cat "$LOGS"/tidy-*.log | grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' | sort -u | wc -l)
+    # run-clang-tidy logs every file's command line and colours the findings; the same
+    # finding in a header is reported once for every file that includes it.
+    sed 's/\x1b\[[0-9;]*m//g' "$LOGS"/tidy-*.log | grep -v -E "^$CLANG_TIDY |^[0-9]+ warnings? generated\.$" \
+        >"$LOGS/tidy"
+    cat "$LOGS/tidy"
+    tidy_findings=$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' "$LOGS/tidy" | sort -u | wc -l)
     failed+=("clang-tidy: $tidy_findings findings")
 fi
 

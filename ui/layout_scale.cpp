@@ -73,8 +73,8 @@ LayoutScale LayoutScale::fitWindow(QWidget *window, const Layout::TwipsSize &cli
 
 LayoutScale LayoutScale::of(const QWidget *widget)
 {
-    const QVariant factor = widget->window()->property(ScaleProperty);
-    return factor.isValid() ? LayoutScale(factor.toReal()) : LayoutScale();
+    const QVariant stored = widget->window()->property(ScaleProperty);
+    return stored.isValid() ? LayoutScale(stored.toReal()) : LayoutScale();
 }
 
 int LayoutScale::px(int twips) const
