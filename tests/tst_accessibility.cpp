@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void everyVerdictIsSpoken();
     void windowsAndControlsHaveTheirRoles_data();
     void windowsAndControlsHaveTheirRoles();
+    void focusIsDrawnFromTheStart_data();
     void focusIsDrawnFromTheStart();
     void menuBarShowsTheMenuAltSelects();
     void cardPictureSaysWhatItShows();
@@ -255,9 +257,27 @@ void tst_Accessibility::windowsAndControlsHaveTheirRoles()
         QVERIFY(QAccessible::queryAccessibleInterface(target)->state().focusable);
 }
 
+void tst_Accessibility::focusIsDrawnFromTheStart_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
 void tst_Accessibility::focusIsDrawnFromTheStart()
 {
-    // Before any key is pressed, the styles are told to draw the focus of each window's control.
+    // Before any key is pressed, each window draws the focus of the control that has it.
+    QFETCH(bool, dark);
+    const QPalette light = QApplication::palette();
+    if (dark) {
+        QPalette palette(QColor(53, 53, 53), QColor(40, 40, 40));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        QApplication::setPalette(palette);
+    }
+    auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
     dealWholeDeck(*m_deck);
     RecallWindow recall(*m_deck, m_recorder);
     HighScoresWindow scores(m_dir.path());
@@ -273,7 +293,19 @@ void tst_Accessibility::focusIsDrawnFromTheStart()
         option.initFrom(focus);
         QVERIFY2(option.state.testFlag(QStyle::State_KeyboardFocusChange), qPrintable(window->objectName()));
         QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
+        // And it shows: the control looks otherwise once the focus has left it. A default
+        // button is drawn alike either way, as the one Enter presses.
+        if (auto *button = qobject_cast<QPushButton *>(focus); button && button->isDefault())
+            continue;
+        const QImage focused = focus->grab().toImage();
+        focus->clearFocus();
+        QVERIFY2(focus->grab().toImage() != focused, qPrintable(focus->objectName()));
     }
+    // The About box's link, a label, draws its focus as the buttons do.
+    auto *notice = child<QLabel>(&about, QStringLiteral("Lbl_copyright"));
+    const QImage unfocused = notice->grab().toImage();
+    notice->setFocus(Qt::TabFocusReason);
+    QVERIFY(notice->grab().toImage() != unfocused);
 }
 
 void tst_Accessibility::menuBarShowsTheMenuAltSelects()
