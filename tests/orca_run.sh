@@ -29,8 +29,11 @@ fi
 work=$(mktemp -d)
 display=${ORCA_RUN_DISPLAY:-:57}
 xvfb_pid=""
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n $xvfb_pid ]]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
