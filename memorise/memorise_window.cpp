@@ -1,8 +1,11 @@
 #include "memorise_window.h"
 
+#include "announcer.h"
+#include "card_catalogue.h"
 #include "card_picture.h"
 #include "controls.h"
 #include "deck_module.h"
+#include "keyboard_focus.h"
 #include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "spoken_group.h"
@@ -25,6 +28,7 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
     setObjectName(QStringLiteral("ZelvaraMain"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara"));
+    drawFocusFromStart(this);
     buildMenus();
     // Fitted to the screen once the menu bar is there, which the fit counts.
     buildControls(LayoutScale::fitWindow(this, Layout::Memorise::Client));
@@ -52,6 +56,7 @@ void MemoriseWindow::buildMenus()
     };
     auto addSeparator = [](QMenu *menu, const char *name) { menu->addSeparator()->setObjectName(QLatin1String(name)); };
 
+    highlightMenuFromKeyboard(menuBar());
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("MenuFile"));
     addItem(file, "Menu_Restart", QStringLiteral("Restart"), &MemoriseWindow::restartRequested);
@@ -100,6 +105,9 @@ void MemoriseWindow::buildControls(const LayoutScale &scale)
     m_check->setEnabled(false);
     connect(m_check, &QPushButton::clicked, this, &MemoriseWindow::checkRequested);
 
+    // The focus stays on the deal button; each card dealt is said all the same.
+    m_announcer = new Announcer(client, "dealSpoken");
+
     setTabOrder(m_deal, m_check);
     m_deal->setFocus();
     nameClock();
@@ -114,6 +122,9 @@ void MemoriseWindow::onDeal()
     followClock();
 
     showCardPicture(m_card, dealt.card, m_deck.imagePathOf(dealt.card));
+    m_announcer->announce(
+        QStringLiteral("%1, card %2 of %3")
+            .arg(CardCatalogue::spokenName(dealt.card), number, QString::number(CardCatalogue::DeckSize)));
 
     if (dealt.lastCard) {
         m_deal->setEnabled(false);

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 
+class Announcer;
 class DeckModule;
 namespace WindowStyle {
 class LayoutScale;
@@ -55,6 +56,7 @@ private:
     QLabel *m_position = nullptr;
     QPushButton *m_deal = nullptr;
     QPushButton *m_check = nullptr;
+    Announcer *m_announcer = nullptr;
 };
 
 #endif

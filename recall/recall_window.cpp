@@ -1,5 +1,7 @@
 #include "recall_window.h"
 
+#include "accessible_role.h"
+#include "announcer.h"
 #include "card_picture.h"
 #include "controls.h"
 #include "deck_module.h"
@@ -7,6 +9,7 @@
 #include "double_density.h"
 #include "enter_key.h"
 #include "high_score_recorder.h"
+#include "keyboard_focus.h"
 #include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "report_box.h"
@@ -40,6 +43,9 @@ RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, 
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara: Check Cards"));
+    // A window, named by its caption; Qt would give a plain widget no role of its own.
+    setAccessibleRole(this, QAccessible::Window);
+    drawFocusFromStart(this);
     const LayoutScale scale = LayoutScale::fitWindow(this, Layout::Recall::Client);
     setFixedWindow(this, scale.size(Layout::Recall::Client));
     buildGrid(scale);
@@ -114,6 +120,9 @@ void RecallWindow::buildControls(const LayoutScale &scale)
     m_exit = addButton(this, "Cmd_Exit", QStringLiteral("Exit"), scale.rect(Place::CmdExit));
     connect(m_exit, &QPushButton::clicked, this, &RecallWindow::exitRequested);
 
+    // The focus stays where the user picks; each verdict is said all the same.
+    m_announcer = new Announcer(this, "verdictSpoken");
+
     m_options->buttons().constFirst()->setFocus();
 }
 
@@ -182,14 +191,17 @@ void RecallWindow::onCheck()
     // The options are exclusive: at most one is selected and judged. With none, the run
     // judges nothing and moves on.
     QAbstractButton *picked = m_options->checkedButton();
+    const int judged = m_deck.CheckPosition;
     const DeckModule::Check check =
         m_deck.check(picked ? std::optional<CardValue>(CardValue(m_options->id(picked))) : std::nullopt);
+    QString spoken;
     switch (check.verdict) {
     case DeckModule::Check::Verdict::Correct:
         showCard(check.shown);
         m_answer->setText(QStringLiteral("Correct"));
         m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
         nameCardsCorrect();
+        spoken = QStringLiteral("Correct");
         break;
     case DeckModule::Check::Verdict::Incorrect:
         m_answer->setText(QStringLiteral("Incorrect"));
@@ -197,10 +209,16 @@ void RecallWindow::onCheck()
         // The position the run stopped at is no longer asked for.
         m_status->hide();
         m_position->hide();
+        spoken = QStringLiteral("Incorrect. Card %1 was %2").arg(judged).arg(CardCatalogue::spokenName(check.shown));
         break;
     case DeckModule::Check::Verdict::None:
+        spoken = QStringLiteral("No card picked");
         break;
     }
+    if (!check.over)
+        spoken += QStringLiteral(". Select card %1").arg(m_deck.CheckPosition);
+    // Said before the boxes that end the run, which a screen reader then reads as dialogs.
+    m_announcer->announce(spoken);
     if (check.over) {
         m_check->setEnabled(false);
         RecordHighScore(check.score);
@@ -237,6 +255,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         // The prompt takes no more than a stored name keeps.
         QInputDialog prompt(this);
         prompt.setWindowTitle(QStringLiteral("High Score"));
+        drawFocusFromStart(&prompt);
         prompt.setInputMode(QInputDialog::TextInput);
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
@@ -265,5 +284,6 @@ void RecallWindow::RecordHighScore(const RunScore &score)
 void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
+    drawFocusFromStart(&box);
     box.exec();
 }

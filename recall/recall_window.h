@@ -10,6 +10,7 @@
 
 #include <utility>
 
+class Announcer;
 class DeckModule;
 class HighScoreRecorder;
 class QAbstractButton;
@@ -74,6 +75,7 @@ private:
     QLabel *m_position = nullptr;
     QPushButton *m_check = nullptr;
     QPushButton *m_exit = nullptr;
+    Announcer *m_announcer = nullptr;
     CardTyping m_typing;
 };
 

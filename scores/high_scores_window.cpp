@@ -1,7 +1,9 @@
 #include "high_scores_window.h"
 
+#include "accessible_role.h"
 #include "app_files.h"
 #include "controls.h"
+#include "keyboard_focus.h"
 #include "layout_scale.h"
 #include "memorisation_clock.h"
 #include "report_box.h"
@@ -64,8 +66,12 @@ QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, cons
 }
 
 // What a screen reader says for a row: "1, Ada, 52 cards, 02:10". An empty name is left out.
+// A row with no run in it (no name, no cards, no time, as the design and the first file show
+// it) is "2, empty": no run of 0 cards ever enters the table, so the row cannot pass for one.
 QString spokenRow(const QString &place, const QString &name, const QString &cards, const QString &time)
 {
+    if (name.isEmpty() && cards == QLatin1String("0") && time == QLatin1String("00:00"))
+        return place + QStringLiteral(", empty");
     QStringList parts{place};
     if (!name.isEmpty())
         parts << name;
@@ -81,6 +87,9 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
     setObjectName(QStringLiteral("ZelvaraHighScores"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Zelvara High Scores"));
+    // A window, named by its caption; Qt would give a plain widget no role of its own.
+    setAccessibleRole(this, QAccessible::Window);
+    drawFocusFromStart(this);
     const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
     setFixedWindow(this, scale.size(Place::Client));
     buildControls(scale);

@@ -1,10 +1,12 @@
 #include "about_box.h"
 
 #include "about_texts.h"
+#include "accessible_role.h"
 #include "clickable_label.h"
 #include "controls.h"
 #include "design_picture.h"
 #include "double_density.h"
+#include "keyboard_focus.h"
 #include "layout_scale.h"
 
 #include <QDesktopServices>
@@ -49,6 +51,7 @@ QFrame *addLine(QWidget *parent, const LayoutScale &scale, const char *name, int
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
     line->setAutoFillBackground(true);
+    setAccessibleRole(line, QAccessible::Separator);
     return line;
 }
 
@@ -60,6 +63,7 @@ AboutBox::AboutBox(QWidget *parent)
     setObjectName(QStringLiteral("ZelvaraAbout"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Zelvara"));
+    drawFocusFromStart(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(designIcon());
@@ -97,11 +101,16 @@ AboutBox::AboutBox(QWidget *parent)
     addLine(this, scale, "Line1(0)", Place::WhiteLineLeft, Place::SeparatorRight, top + 1, 2, QColor(255, 255, 255));
 
     auto *notice = new ClickableLabel(this);
+    // A link: it takes the focus and opens the page with Enter or Space as with a click.
+    // The role comes first: a screen reader may take the label's measure as soon as it changes.
+    setAccessibleRole(notice, QAccessible::Link);
     placeLabel(notice, "Lbl_copyright", QString::fromUtf8(ZelvaraMakerNotice), scale.rect(Place::LblCopyright));
     notice->setWordWrap(true);
     notice->setToolTip(QString::fromUtf8(ZelvaraWebAddress));
     notice->setCursor(Qt::PointingHandCursor);
     setTextColour(notice, palette().color(QPalette::Highlight));
+    notice->setAccessibleName(notice->text());
+    notice->setFocusPolicy(Qt::StrongFocus);
     connect(notice, &ClickableLabel::clicked, this, &AboutBox::onNoticeClicked);
 
     QPushButton *ok = addButton(this, "cmdOK", QStringLiteral("OK"), scale.rect(Place::CmdOk));
@@ -110,6 +119,7 @@ AboutBox::AboutBox(QWidget *parent)
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     setTabOrder(ok, icon);
+    setTabOrder(icon, notice);
     ok->setFocus();
 }
 

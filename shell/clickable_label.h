@@ -3,7 +3,8 @@
 
 #include <QLabel>
 
-/// A label that reports a click: the left button pressed and released over it.
+/// A label that reports a click: the left button pressed and released over it, or, when it
+/// takes the focus, Enter or Space pressed on it.
 class ClickableLabel : public QLabel
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_pressed = false;

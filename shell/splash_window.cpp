@@ -1,5 +1,6 @@
 #include "splash_window.h"
 
+#include "accessible_role.h"
 #include "clickable_label.h"
 #include "design_picture.h"
 #include "double_density.h"
@@ -28,6 +29,9 @@ SplashWindow::SplashWindow(QWidget *parent)
     // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
     // It stays above the desktop's other windows while it shows.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A window with no caption is known to screen readers by the program's name.
+    setAccessibleRole(this, QAccessible::Window);
+    setAccessibleName(QStringLiteral("Zelvara"));
     const LayoutScale scale = LayoutScale::fitWindow(this, Layout::Splash::Client);
     setFixedSize(scale.size(Layout::Splash::Client));
 

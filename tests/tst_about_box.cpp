@@ -59,6 +59,8 @@ private Q_SLOTS:
     void closes();
     void aboutTwiceLeavesOneBox();
     void noticeOpensTheWebPageAndStaysOpen();
+    void noticeOpensFromTheKeyboard_data();
+    void noticeOpensFromTheKeyboard();
     void viewHelp_data();
     void viewHelp();
     void helpDocumentIsBuilt();
@@ -143,13 +145,15 @@ void tst_AboutBox::design()
     QCOMPARE(notice->cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(notice->palette().color(QPalette::WindowText), box->palette().color(QPalette::Highlight));
 
-    // "OK" has the focus on opening; Tab goes to the icon and back.
+    // "OK" has the focus on opening; Tab goes to the icon, the notice and back.
     auto *ok = child<QPushButton>(box, "cmdOK");
     QCOMPARE(QApplication::focusWidget(), ok);
     QVERIFY(ok->isDefault());
     QTest::keyClick(ok, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), icon);
     QTest::keyClick(icon, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), notice);
+    QTest::keyClick(notice, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), ok);
 }
 
@@ -273,6 +277,33 @@ void tst_AboutBox::noticeOpensTheWebPageAndStaysOpen()
     // Other labels are no links.
     QTest::mouseClick(child<QLabel>(box, "lblDescription"), Qt::LeftButton);
     QCOMPARE(m_opened.urls.size(), 1);
+}
+
+void tst_AboutBox::noticeOpensFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("opened");
+    QTest::newRow("Space") << int(Qt::Key_Space) << 1;
+    QTest::newRow("Return") << int(Qt::Key_Return) << 1;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 1;
+    QTest::newRow("a letter") << int(Qt::Key_A) << 0;
+}
+
+void tst_AboutBox::noticeOpensFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, opened);
+    QPointer<AboutBox> box = openAbout();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    auto *notice = child<QLabel>(box, "Lbl_copyright");
+    QTest::keyClick(child<QPushButton>(box, "cmdOK"), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), notice);
+    // Enter on the notice opens the page; it does not press the default "OK".
+    QTest::keyClick(notice, Qt::Key(key));
+    settle();
+    QCOMPARE(m_opened.urls.size(), opened);
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
 }
 
 void tst_AboutBox::viewHelp_data()

@@ -1,4 +1,5 @@
 #include "about_box.h"
+#include "about_texts.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "high_score_recorder.h"
@@ -8,14 +9,21 @@
 #include "recall_window.h"
 #include "splash_window.h"
 #include "test_support.h"
+#include "test_widgets.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +32,31 @@
 #include <random>
 
 namespace {
+
+// Counts the times a widget shows. A screen reader speaks a notification as it shows: each
+// showing of a shown window's widget is the event Qt sends it ("showing" on the desktop's
+// bus). The offscreen platform keeps Qt's accessibility events off, so the showing itself
+// is what is counted here; tests/orca_run.sh hears the real thing.
+class ShowCounter : public QObject
+{
+public:
+    explicit ShowCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject * /*watched*/, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+QAccessible::Role roleOf(QWidget *widget)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
+    return iface ? iface->role() : QAccessible::NoRole;
+}
 
 QString spokenName(QWidget *widget)
 {
@@ -56,6 +89,14 @@ class tst_Accessibility : public QObject
 
 private Q_SLOTS:
     void init();
+    void everyDealIsSpoken();
+    void everyVerdictIsSpoken_data();
+    void everyVerdictIsSpoken();
+    void windowsAndControlsHaveTheirRoles_data();
+    void windowsAndControlsHaveTheirRoles();
+    void focusIsDrawnFromTheStart_data();
+    void focusIsDrawnFromTheStart();
+    void menuBarShowsTheMenuAltSelects();
     void cardPictureSaysWhatItShows();
     void everyRecallControlHasAName();
     void recallByKeyboardAlone();
@@ -74,6 +115,216 @@ void tst_Accessibility::init()
 {
     m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
     m_deck->setRandomSource(seeded(11));
+}
+
+void tst_Accessibility::everyDealIsSpoken()
+{
+    MemoriseWindow window(*m_deck);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *deal = child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"));
+    auto *said = child<QWidget>(&window, QStringLiteral("dealSpoken"));
+    QCOMPARE(roleOf(said), QAccessible::Notification);
+    QVERIFY(said->isHidden());
+    ShowCounter counter(said);
+
+    for (int number = 1; number <= CardCatalogue::DeckSize; ++number) {
+        counter.shown = 0;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        const QString expected = QStringLiteral("%1, card %2 of 52")
+                                     .arg(CardCatalogue::spokenName(m_deck->DeckOrder[number - 1]))
+                                     .arg(number);
+        QCOMPARE(spokenName(said), expected);
+        QCOMPARE(counter.shown, 1);
+        // The keyboard stays on the deal button, which says what it does, until the deck is out.
+        const QString focus =
+            number < CardCatalogue::DeckSize ? QStringLiteral("Cmd_nextcard") : QStringLiteral("Cmd_check");
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(spokenName(QApplication::focusWidget()),
+                 number < CardCatalogue::DeckSize ? QStringLiteral("Next Card") : QStringLiteral("Check"));
+    }
+    QVERIFY(!deal->isEnabled());
+    // Nothing of it is drawn: no size to speak of, no mouse and no focus.
+    QVERIFY(said->width() <= 1 && said->height() <= 1);
+    QCOMPARE(said->focusPolicy(), Qt::NoFocus);
+    QVERIFY(said->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void tst_Accessibility::everyVerdictIsSpoken_data()
+{
+    QTest::addColumn<QString>("pick"); // "right", "wrong" or "none" at each position, in turn
+    QTest::addColumn<QStringList>("spoken");
+    // A pick stays selected: "none" can only come before the first.
+    QTest::newRow("none, right, wrong") << "none right wrong"
+                                        << QStringList{"No card picked. Select card 2", "Correct. Select card 3",
+                                                       "Incorrect. Card 3 was %1"};
+    QTest::newRow("wrong first") << "wrong" << QStringList{"Incorrect. Card 1 was %1"};
+}
+
+void tst_Accessibility::everyVerdictIsSpoken()
+{
+    QFETCH(QString, pick);
+    QFETCH(QStringList, spoken);
+    dealWholeDeck(*m_deck);
+    ModalAnswerer answerer;
+    RecallWindow window(*m_deck, m_recorder);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *said = child<QWidget>(&window, QStringLiteral("verdictSpoken"));
+    QCOMPARE(roleOf(said), QAccessible::Notification);
+    ShowCounter counter(said);
+
+    const QStringList picks = pick.split(QLatin1Char(' '));
+    for (int i = 0; i < picks.size(); ++i) {
+        const int position = i + 1;
+        counter.shown = 0;
+        if (picks[i] != QLatin1String("none")) {
+            const CardValue card =
+                picks[i] == QLatin1String("right") ? m_deck->cardAt(i) : wrongCardAt(*m_deck, position);
+            // Typed, as a keyboard user picks: the focus lands on the card, Enter judges it.
+            QTest::keyClicks(&window, CardCatalogue::controlSuffix(card).remove(QLatin1Char('_')).toLower());
+            QCOMPARE(QApplication::focusWidget(), optionFor(&window, card));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        } else {
+            child<QPushButton>(&window, QStringLiteral("Cmd_check"))->click();
+        }
+        QString expected = spoken[i];
+        if (expected.contains(QLatin1Char('%')))
+            expected = expected.arg(CardCatalogue::spokenName(m_deck->cardAt(i)));
+        QCOMPARE(spokenName(said), expected);
+        QCOMPARE(counter.shown, 1);
+    }
+    // The run's end is said by its boxes, which are dialogs.
+    QVERIFY(!answerer.seen.isEmpty());
+    QCOMPARE(answerer.seen.constLast().title, QStringLiteral("Cards Memorized"));
+}
+
+void tst_Accessibility::windowsAndControlsHaveTheirRoles_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("object"); // empty for the window itself
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("splash") << "splash"
+                            << "" << int(QAccessible::Window) << "Zelvara";
+    QTest::newRow("memorisation") << "memorise"
+                                  << "" << int(QAccessible::Window) << "Zelvara";
+    QTest::newRow("deal said") << "memorise"
+                               << "dealSpoken" << int(QAccessible::Notification) << "";
+    QTest::newRow("recall") << "recall"
+                            << "" << int(QAccessible::Window) << "Zelvara: Check Cards";
+    QTest::newRow("verdict said") << "recall"
+                                  << "verdictSpoken" << int(QAccessible::Notification) << "";
+    QTest::newRow("high scores") << "scores"
+                                 << "" << int(QAccessible::Window) << "Zelvara High Scores";
+    QTest::newRow("about") << "about"
+                           << "" << int(QAccessible::Dialog) << "About Zelvara";
+    QTest::newRow("grey line") << "about"
+                               << "Line1(1)" << int(QAccessible::Separator) << "";
+    QTest::newRow("white line") << "about"
+                                << "Line1(0)" << int(QAccessible::Separator) << "";
+    QTest::newRow("notice") << "about"
+                            << "Lbl_copyright" << int(QAccessible::Link) << QString::fromUtf8(ZelvaraMakerNotice);
+}
+
+void tst_Accessibility::windowsAndControlsHaveTheirRoles()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, object);
+    QFETCH(int, role);
+    QFETCH(QString, name);
+    dealWholeDeck(*m_deck);
+    std::unique_ptr<QWidget> shown;
+    if (window == QLatin1String("splash"))
+        shown = std::make_unique<SplashWindow>();
+    else if (window == QLatin1String("memorise"))
+        shown = std::make_unique<MemoriseWindow>(*m_deck);
+    else if (window == QLatin1String("recall"))
+        shown = std::make_unique<RecallWindow>(*m_deck, m_recorder);
+    else if (window == QLatin1String("scores"))
+        shown = std::make_unique<HighScoresWindow>(m_dir.path());
+    else
+        shown = std::make_unique<AboutBox>();
+    shown->setAttribute(Qt::WA_DeleteOnClose, false);
+    shown->show();
+    QWidget *target = object.isEmpty() ? shown.get() : child<QWidget>(shown.get(), object);
+    QCOMPARE(int(roleOf(target)), role);
+    if (!name.isEmpty())
+        QCOMPARE(spokenName(target), name);
+    if (role == QAccessible::Link)
+        QVERIFY(QAccessible::queryAccessibleInterface(target)->state().focusable);
+}
+
+void tst_Accessibility::focusIsDrawnFromTheStart_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void tst_Accessibility::focusIsDrawnFromTheStart()
+{
+    // Before any key is pressed, each window draws the focus of the control that has it.
+    QFETCH(bool, dark);
+    const QPalette light = QApplication::palette();
+    if (dark) {
+        QPalette palette(QColor(53, 53, 53), QColor(40, 40, 40));
+        palette.setColor(QPalette::WindowText, Qt::white);
+        palette.setColor(QPalette::ButtonText, Qt::white);
+        palette.setColor(QPalette::Text, Qt::white);
+        palette.setColor(QPalette::Highlight, QColor(42, 130, 218));
+        QApplication::setPalette(palette);
+    }
+    auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
+    dealWholeDeck(*m_deck);
+    RecallWindow recall(*m_deck, m_recorder);
+    HighScoresWindow scores(m_dir.path());
+    AboutBox about;
+    MemoriseWindow memorise(*m_deck);
+    for (QWidget *window : QList<QWidget *>{&memorise, &recall, &scores, &about}) {
+        window->show();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QStyleOption option;
+        option.initFrom(focus);
+        QVERIFY2(option.state.testFlag(QStyle::State_KeyboardFocusChange), qPrintable(window->objectName()));
+        QVERIFY(option.state.testFlag(QStyle::State_HasFocus));
+        // And it shows: the control looks otherwise once the focus has left it. A default
+        // button is drawn alike either way, as the one Enter presses.
+        if (auto *button = qobject_cast<QPushButton *>(focus); button && button->isDefault())
+            continue;
+        const QImage focused = focus->grab().toImage();
+        focus->clearFocus();
+        QVERIFY2(focus->grab().toImage() != focused, qPrintable(focus->objectName()));
+    }
+    // The About box's link, a label, draws its focus as the buttons do.
+    auto *notice = child<QLabel>(&about, QStringLiteral("Lbl_copyright"));
+    const QImage unfocused = notice->grab().toImage();
+    notice->setFocus(Qt::TabFocusReason);
+    QVERIFY(notice->grab().toImage() != unfocused);
+}
+
+void tst_Accessibility::menuBarShowsTheMenuAltSelects()
+{
+    MemoriseWindow window(*m_deck);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QMenuBar *bar = window.menuBar();
+    const QImage before = bar->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    QVERIFY(bar->hasFocus());
+    QCOMPARE(bar->activeAction()->text(), QStringLiteral("File"));
+    const QRect file = bar->actionGeometry(bar->activeAction());
+    QVERIFY(bar->grab().toImage().copy(file) != before.copy(file));
+    // Escape leaves the bar drawn as it was.
+    QTest::keyClick(bar, Qt::Key_Escape);
+    QVERIFY(!bar->hasFocus());
+    QCOMPARE(bar->grab().toImage().copy(file), before.copy(file));
 }
 
 void tst_Accessibility::cardPictureSaysWhatItShows()
@@ -205,7 +456,8 @@ void tst_Accessibility::highScoreRowsReadAsOneTextEach()
 {
     QFile scores(m_dir.filePath(QStringLiteral("scores.txt")));
     QVERIFY(scores.open(QIODevice::WriteOnly));
-    scores.write("\"Ada\",52,2,10\r\n\"Lee, Ann\",1,0,9\r\n\"\",38,60,0\r\n");
+    // Row 4 is the placeholder the first file ships; rows 5 on have no record at all.
+    scores.write("\"Ada\",52,2,10\r\n\"Lee, Ann\",1,0,9\r\n\"\",38,60,0\r\n\"\",0,0,0\r\n");
     scores.close();
     HighScoresWindow window(m_dir.path());
     window.show();
@@ -217,7 +469,7 @@ void tst_Accessibility::highScoreRowsReadAsOneTextEach()
                          "2, Lee, Ann, 1 card, 00:09",
                          "3, 38 cards, 60:00"};
     for (int row = 4; row <= 10; ++row)
-        expected << QStringLiteral("%1, 0 cards, 00:00").arg(row);
+        expected << QStringLiteral("%1, empty").arg(row);
     QCOMPARE(spokenTexts(&window), expected);
 }
 

@@ -1,9 +1,21 @@
 #include "report_box.h"
 
 #include "checked.h"
+#include "keyboard_focus.h"
 
 #include <QMessageBox>
 #include <QString>
+
+namespace {
+
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, QStringLiteral("Zelvara"), text, QMessageBox::Ok, parent);
+    WindowStyle::drawFocusFromStart(&box);
+    box.exec();
+}
+
+} // namespace
 
 void reportFailure(QWidget *parent, const QString &text)
 {
@@ -14,10 +26,10 @@ void reportFailure(QWidget *parent, const QString &text)
 void reportNotice(QWidget *parent, const QString &text)
 {
     writeReportLine(text);
-    QMessageBox::information(parent, QStringLiteral("Zelvara"), text);
+    showBox(parent, QMessageBox::Information, text);
 }
 
 void showErrorBox(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Zelvara"), text);
+    showBox(parent, QMessageBox::Critical, text);
 }
