@@ -1,9 +1,22 @@
 #include "report_box.h"
 
 #include "checked.h"
+#include "window_placement.h"
 
 #include <QMessageBox>
 #include <QString>
+
+namespace {
+
+// A box in the centre of the window it speaks for.
+void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
+{
+    QMessageBox box(icon, QStringLiteral("Zelvara"), text, QMessageBox::Ok, parent);
+    WindowStyle::centreOnOwner(&box, parent);
+    box.exec();
+}
+
+} // namespace
 
 void reportFailure(QWidget *parent, const QString &text)
 {
@@ -14,10 +27,10 @@ void reportFailure(QWidget *parent, const QString &text)
 void reportNotice(QWidget *parent, const QString &text)
 {
     writeReportLine(text);
-    QMessageBox::information(parent, QStringLiteral("Zelvara"), text);
+    showBox(parent, QMessageBox::Information, text);
 }
 
 void showErrorBox(QWidget *parent, const QString &text)
 {
-    QMessageBox::critical(parent, QStringLiteral("Zelvara"), text);
+    showBox(parent, QMessageBox::Critical, text);
 }
