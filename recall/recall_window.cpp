@@ -15,6 +15,7 @@
 #include "report_box.h"
 #include "spoken_group.h"
 #include "window_flags.h"
+#include "window_placement.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -80,7 +81,8 @@ void RecallWindow::buildGrid(const LayoutScale &scale)
 
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
-            option->setGeometry(scale.rect(Layout::Recall::option(column, row)));
+            option->setGeometry(
+                WindowStyle::withWholeIndicator(option, scale.rect(Layout::Recall::option(column, row))));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
@@ -260,6 +262,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
             field->setMaxLength(MaxScoreNameLength);
+        WindowStyle::centreOnOwner(&prompt, this);
         return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
@@ -276,6 +279,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         waiting->setWindowTitle(QStringLiteral("High Score"));
         waiting->setWindowModality(Qt::WindowModal);
         waiting->setMinimumDuration(0);
+        WindowStyle::centreOnOwner(waiting.get(), this);
         waiting->show();
     };
     m_recorder.record(score, dialogs);
@@ -285,5 +289,6 @@ void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
     drawFocusFromStart(&box);
+    WindowStyle::centreOnOwner(&box, this);
     box.exec();
 }

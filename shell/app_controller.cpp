@@ -5,19 +5,17 @@
 #include "window_placement.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
-#include <QUrl>
 
 AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir)
     , m_deck(appDir)
     , m_recorder(scoresFile(appDir))
-    , m_openUrl([](const QUrl &url) { return QDesktopServices::openUrl(url); })
 {
+    connect(&m_helpOpener, &DocumentOpener::failed, this, &AppController::onHelpNotOpened);
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
     // none may be open, so the controller, not Qt, decides when the program ends.
     qApp->setQuitOnLastWindowClosed(false);
@@ -114,12 +112,10 @@ void AppController::onExit()
 void AppController::onMainClosed(MemoriseWindow *window)
 {
     // A window being unloaded ("Check", "Restart") is no longer the current one when it
-    // closes. The current one closing was closed by the user: the program ends, as on
-    // "Exit", rather than leave high scores or About open with no way back to a run.
-    if (window != m_main)
-        return;
-    m_main = nullptr;
-    onExit();
+    // closes. The current one closing was closed by the user: only that window goes; the
+    // program ends when its last window has gone (quitIfNoWindowLeft).
+    if (window == m_main)
+        m_main = nullptr;
 }
 
 void AppController::watch(QWidget *window)
@@ -158,11 +154,15 @@ void AppController::showAbout()
 void AppController::openHelp()
 {
     // Nothing checks that the document is there: once the desktop has taken it, what the
-    // viewer does is the desktop's. Only a desktop with no program to hand it to is told.
-    const QString path = appFilePath(m_appDir, QString::fromLatin1(HelpFileName));
-    if (m_openUrl(QUrl::fromLocalFile(path)))
-        return;
+    // viewer does is the desktop's. A desktop with no program to hand it to is told.
+    m_helpOpener.open(appFilePath(m_appDir, QString::fromLatin1(HelpFileName)));
+}
 
+void AppController::onHelpNotOpened(const QString &path)
+{
+    // The opener may report long after it was asked: the window that asked may be gone.
+    if (!m_main)
+        return;
     const QString text = QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1")
                              .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
     if (!m_helpMessage) {
@@ -171,6 +171,7 @@ void AppController::openHelp()
         m_helpMessage->setAttribute(Qt::WA_DeleteOnClose);
         // The run goes on while the message shows.
         m_helpMessage->setWindowModality(Qt::NonModal);
+        WindowStyle::centreOnOwner(m_helpMessage, m_main);
     }
     m_helpMessage->setText(text);
     WindowStyle::bringForward(m_helpMessage);

@@ -3,6 +3,7 @@
 
 #include "about_box.h"
 #include "deck_module.h"
+#include "document_opener.h"
 #include "high_score_recorder.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
@@ -15,13 +16,9 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-
-class QUrl;
-
 /// Owns the run state and the program's windows: each exists at most once, showing an
-/// open one brings it forward, and the program ends when its last window is closed, or
-/// when the user closes the memorisation window.
+/// open one brings it forward, and the program ends when its last window has gone or on
+/// "Exit".
 class AppController : public QObject
 {
     Q_OBJECT
@@ -53,14 +50,12 @@ public:
     /// Shows the About box, or brings the open one forward.
     void showAbout();
 
-    /// Hands the help document beside the executable to the desktop's default viewer; when
-    /// the desktop has no program for it, says so on the memorisation window.
+    /// Hands the help document beside the executable to the desktop's opener; when the
+    /// desktop has no program for it, says so on the memorisation window.
     void openHelp();
 
-    /// Hands a document or web address to the desktop; false when the desktop refused it.
-    using UrlOpener = std::function<bool(const QUrl &)>;
-    /// Replaces the desktop's open call (QDesktopServices::openUrl by default).
-    void setUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    /// What hands the help document to the desktop.
+    DocumentOpener &helpOpener() { return m_helpOpener; }
 
     /// The message that the help document could not be handed to a program, while it shows.
     QMessageBox *helpMessage() const { return m_helpMessage.data(); }
@@ -75,6 +70,7 @@ private Q_SLOTS:
     void onExit();
     void onMainClosed(MemoriseWindow *window);
     void quitIfNoWindowLeft();
+    void onHelpNotOpened(const QString &path);
 
 private:
     /// Closes a window for good; it is deleted once control returns to the event loop.
@@ -95,7 +91,7 @@ private:
     QPointer<SplashWindow> m_splash;
     QPointer<AboutBox> m_about;
     QPointer<QMessageBox> m_helpMessage;
-    UrlOpener m_openUrl;
+    DocumentOpener m_helpOpener;
 
     // Every window watched for the end of the program; closed ones read as null.
     QList<QPointer<QWidget>> m_windows;

@@ -35,6 +35,31 @@ public:
     QList<QUrl> urls;
 };
 
+// Stands in for the desktop's opener: writes the number of its arguments and each on a line
+// of its own beside itself, then ends with the given status.
+QString writeOpener(const QTemporaryDir &dir, const QString &name, int status)
+{
+    const QString path = dir.filePath(name);
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        qFatal("cannot write the stand-in opener");
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\nexit %1\n").arg(status).toUtf8());
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+// The arguments the stand-in opener was run with, once it has run.
+QStringList openerArguments(const QString &opener)
+{
+    QFile file(opener + QStringLiteral(".args"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeLast();
+    return lines;
+}
+
 void triggerMenu(QWidget *window, const char *name)
 {
     child<QAction>(window, name)->trigger();
@@ -64,6 +89,7 @@ private Q_SLOTS:
     void viewHelp_data();
     void viewHelp();
     void helpDocumentIsBuilt();
+    void helpNoProgramFound_data();
     void helpNoProgramFound();
     void closingTheMemorisationWindow_data();
     void closingTheMemorisationWindow();
@@ -73,6 +99,8 @@ private:
     AboutBox *openAbout();
 
     UrlRecorder m_opened;
+    QTemporaryDir m_openers;
+    QString m_opensDocuments; // stand-in opener that opens what it is given
     std::unique_ptr<AppController> m_controller;
 };
 
@@ -81,6 +109,8 @@ void tst_AboutBox::initTestCase()
     // No viewer or browser may start from a test.
     for (const char *scheme : {"file", "http", "https"})
         QDesktopServices::setUrlHandler(QLatin1String(scheme), &m_opened, "open");
+    QVERIFY(m_openers.isValid());
+    m_opensDocuments = writeOpener(m_openers, QStringLiteral("opens"), 0);
 }
 
 void tst_AboutBox::cleanupTestCase()
@@ -93,6 +123,7 @@ void tst_AboutBox::init()
 {
     m_opened.urls.clear();
     m_controller = std::make_unique<AppController>(QStringLiteral(APP_DIR));
+    m_controller->helpOpener().setProgram(m_opensDocuments);
     m_controller->showMain();
 }
 
@@ -310,53 +341,61 @@ void tst_AboutBox::viewHelp_data()
 {
     QTest::addColumn<bool>("documentThere");
     QTest::newRow("document beside the program") << true;
-    QTest::newRow("document missing") << false;
+    QTest::newRow("document missing, folder with a space") << false;
 }
 
 void tst_AboutBox::viewHelp()
 {
-    // The help document is handed to the desktop whether or not it exists; the program
-    // itself shows nothing either way.
+    // The help document's path is handed to the desktop's opener as its one argument,
+    // whether or not it exists; when the opener succeeds the program shows nothing.
     QFETCH(bool, documentThere);
     QTemporaryDir emptyDir;
-    const QString appDir = documentThere ? QStringLiteral(APP_DIR) : emptyDir.path();
+    const QString appDir = documentThere ? QStringLiteral(APP_DIR) : emptyDir.filePath(QStringLiteral("a folder"));
     m_controller = std::make_unique<AppController>(appDir);
+    m_controller->helpOpener().setProgram(m_opensDocuments);
+    QFile::remove(m_opensDocuments + QStringLiteral(".args"));
     m_controller->showMain();
     settle();
     const QList<QWidget *> windowsBefore = QApplication::topLevelWidgets();
 
     triggerMenu(m_controller->mainWindow(), "menuViewHelp");
-    settle();
-
-    QCOMPARE(m_opened.urls.size(), 1);
-    const QUrl url = m_opened.urls.first();
-    QVERIFY(url.isLocalFile());
-    QCOMPARE(QFileInfo(url.toLocalFile()).absoluteFilePath(),
+    QTRY_VERIFY(!openerArguments(m_opensDocuments).isEmpty());
+    const QStringList arguments = openerArguments(m_opensDocuments);
+    QCOMPARE(arguments.size(), 2);
+    QCOMPARE(arguments.first(), QStringLiteral("1"));
+    QCOMPARE(QFileInfo(arguments.last()).absoluteFilePath(),
              QFileInfo(QDir(appDir).filePath(QStringLiteral("ZelvaraHelp.pdf"))).absoluteFilePath());
-    QCOMPARE(QFile::exists(url.toLocalFile()), documentThere);
+    QCOMPARE(QFile::exists(arguments.last()), documentThere);
+    // The opener's end is heard by now: a failure would show.
+    QTest::qWait(300);
     QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!m_controller->helpMessage());
+    QVERIFY(m_opened.urls.isEmpty());
     QVERIFY(m_controller->mainWindow()->isVisible());
+}
+
+void tst_AboutBox::helpNoProgramFound_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("no opener") << QStringLiteral("zelvara-no-such-opener");
+    QTest::newRow("opener reports failure") << QStringLiteral("fails");
 }
 
 void tst_AboutBox::helpNoProgramFound()
 {
-    // A desktop with no program for the document refuses it: the memorisation window says
-    // so, names the document, and the run goes on.
-    QList<QUrl> asked;
-    m_controller->setUrlOpener([&](const QUrl &url) {
-        asked.append(url);
-        return false;
-    });
+    // A desktop with no opener, or whose opener finds no program for the document: the
+    // memorisation window says so, names the document, and the run goes on.
+    QFETCH(QString, opener);
+    if (opener == QLatin1String("fails"))
+        opener = writeOpener(m_openers, opener, 3);
+    m_controller->helpOpener().setProgram(opener);
     MemoriseWindow *main = m_controller->mainWindow();
     child<QPushButton>(main, "Cmd_nextcard")->click();
     triggerMenu(main, "menuViewHelp");
-    settle();
+    QTRY_VERIFY(m_controller->helpMessage());
 
-    QCOMPARE(asked.size(), 1);
     QMessageBox *message = m_controller->helpMessage();
-    QVERIFY(message);
     QVERIFY(message->isVisible());
     QVERIFY(!message->isModal());
     QVERIFY(!QApplication::activeModalWidget());
@@ -370,8 +409,7 @@ void tst_AboutBox::helpNoProgramFound()
     child<QPushButton>(main, "Cmd_nextcard")->click();
     QCOMPARE(child<QLabel>(main, "Lbl_deckposition")->text(), QStringLiteral("2"));
     triggerMenu(main, "menuViewHelp");
-    settle();
-    QCOMPARE(asked.size(), 2);
+    QTest::qWait(300);
     QCOMPARE(m_controller->helpMessage(), message);
     QCOMPARE(main->findChildren<QMessageBox *>().size(), 1);
 }
@@ -390,7 +428,7 @@ void tst_AboutBox::closingTheMemorisationWindow_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<bool>("programEnds");
-    QTest::newRow("close box") << "close box" << true;
+    QTest::newRow("close box") << "close box" << false;
     QTest::newRow("File > Exit") << "Exit" << true;
     QTest::newRow("File > Restart") << "Restart" << false;
     QTest::newRow("Check") << "Check" << false;
@@ -398,8 +436,8 @@ void tst_AboutBox::closingTheMemorisationWindow_data()
 
 void tst_AboutBox::closingTheMemorisationWindow()
 {
-    // The user's close box ends the program as "Exit" does, with every other window;
-    // "Restart" and "Check" only unload the memorisation window.
+    // "Exit" ends the program with every window; the close box, "Restart" and "Check" only
+    // unload the memorisation window, and About and High Scores stay open.
     QFETCH(QString, how);
     QFETCH(bool, programEnds);
     QPointer<MemoriseWindow> main = m_controller->mainWindow();
@@ -437,8 +475,19 @@ void tst_AboutBox::closingTheMemorisationWindow()
     QVERIFY(scores && scores->isVisible());
     if (how == QLatin1String("Check"))
         QVERIFY(m_controller->recallWindow() && m_controller->recallWindow()->isVisible());
-    else
+    else if (how == QLatin1String("Restart"))
         QVERIFY(m_controller->mainWindow() && m_controller->mainWindow()->isVisible());
+    if (how != QLatin1String("close box"))
+        return;
+
+    // The program goes on while a window of it is open, and ends with the last one.
+    QVERIFY(!m_controller->mainWindow() && !m_controller->recallWindow());
+    LoopOutcome closing = runInEventLoop({[&] { m_controller->aboutBox()->close(); }, [] {}});
+    QVERIFY(!closing.quit);
+    closing = runInEventLoop({[&] { scores->close(); }, [] {}});
+    QVERIFY(closing.quit);
+    QCOMPARE(closing.stepsRun, 1);
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 
 void tst_AboutBox::aboutBoxKeepsTheProgramRunningAfterTheRecallWindow()

@@ -2,10 +2,12 @@
 // CTest runs this program once per screen (size and scale factor). Every window must
 // show whole and centred; where its design fits, at the design's pixels; pictures must
 // cover exactly the device pixels of their place, from the double-density file where
-// the screen has the pixels for it.
+// the screen has the pixels for it. With the desktop's general font given in points
+// (ZELVARA_TEST_FONT_POINTS), the windows are laid out for that font.
 
 #include "about_box.h"
 #include "card_catalogue.h"
+#include "controls.h"
 #include "deck_module.h"
 #include "double_density.h"
 #include "high_score_recorder.h"
@@ -24,7 +26,10 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +80,8 @@ private Q_SLOTS:
     void initTestCase();
     void windowShowsWholeAndCentred_data();
     void windowShowsWholeAndCentred();
+    void everyTextFitsAndEveryOptionIsWhole_data();
+    void everyTextFitsAndEveryOptionIsWhole();
     void dealtCardCoversItsDevicePixels_data();
     void dealtCardCoversItsDevicePixels();
     void thumbnailsAndBackFollowTheScale();
@@ -82,6 +89,15 @@ private Q_SLOTS:
 
 void tst_ScreenFit::initTestCase()
 {
+    // The desktop's font reaches the program as the application's font, as a platform theme
+    // gives it, before any window is built.
+    const QByteArray points = qgetenv("ZELVARA_TEST_FONT_POINTS");
+    if (!points.isEmpty()) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(points.toDouble());
+        QApplication::setFont(font);
+    }
+    qInfo("desktop font %s %g pt", qPrintable(QApplication::font().family()), QApplication::font().pointSizeF());
     qInfo("screen %dx%d available, device pixel ratio %g", availableArea().width(), availableArea().height(),
           QGuiApplication::primaryScreen()->devicePixelRatio());
     // A framed window shown once, as the splash and memorisation window are before the
@@ -143,20 +159,84 @@ void tst_ScreenFit::windowShowsWholeAndCentred()
     const QSize client = main ? main->centralWidget()->size() : window->size();
     const QSize around = frame.size() - client;
     const qreal scale = WindowStyle::LayoutScale::of(window.get()).factor();
-    if (designClient.width() + around.width() <= area.width()
-        && designClient.height() + around.height() <= area.height()) {
-        QCOMPARE(scale, 1.0);
-        QCOMPARE(client, designClient);
+    // The design's density at the design's font, larger for a larger font.
+    const qreal wanted = WindowStyle::LayoutScale::fontFactor(window.get());
+    if (designClient.width() * wanted + around.width() <= area.width()
+        && designClient.height() * wanted + around.height() <= area.height()) {
+        QCOMPARE(scale, wanted);
+        if (wanted == 1.0)
+            QCOMPARE(client, designClient);
+        QVERIFY(qAbs(client.width() - designClient.width() * scale) <= 1);
+        QVERIFY(qAbs(client.height() - designClient.height() * scale) <= 1);
         return;
     }
     // Scaled just enough: one side meets the screen's edges (within the rounding).
-    QVERIFY(scale < 1.0);
+    QVERIFY(scale < wanted);
     QVERIFY2(frame.width() >= area.width() - 3 || frame.height() >= area.height() - 3,
              qPrintable(QStringLiteral("scale %1 leaves room to spare").arg(scale)));
     QVERIFY(qAbs(client.width() - designClient.width() * scale) <= 1);
     QVERIFY(qAbs(client.height() - designClient.height() * scale) <= 1);
     if (!sample.isEmpty())
         QCOMPARE(child<QLabel>(window.get(), sample)->font().pointSizeF(), samplePoints * scale);
+}
+
+void tst_ScreenFit::everyTextFitsAndEveryOptionIsWhole_data()
+{
+    windowShowsWholeAndCentred_data();
+}
+
+void tst_ScreenFit::everyTextFitsAndEveryOptionIsWhole()
+{
+    // Every one-line text shows in its control, cut only as below with the whole text as
+    // tool tip and name; every option button holds its whole indicator.
+    QFETCH(Factory, factory);
+    DeckModule deck(QStringLiteral(APP_DIR));
+    const std::unique_ptr<QWidget> window(factory(deck));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    showAsTheProgramDoes(window.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    // At the design's font every text shows whole at every scale; a larger font may be cut
+    // only where the screen could not hold the window at the size it asks.
+    const qreal wanted = WindowStyle::LayoutScale::fontFactor(window.get());
+    const bool fullSize = wanted == 1.0 || WindowStyle::LayoutScale::of(window.get()).factor() >= wanted;
+
+    const auto fits = [&](QWidget *control, const QString &text, int width) {
+        const QString whole = control->toolTip().isEmpty() ? text : control->toolTip();
+        const bool cut = text != whole;
+        if (cut) {
+            QVERIFY2(!fullSize, qPrintable(QStringLiteral("%1 cut at full size").arg(control->objectName())));
+            QVERIFY(text.endsWith(QChar(0x2026)));
+            QCOMPARE(control->accessibleName(), whole);
+        }
+        const int advance = WindowStyle::inkWidth(control->fontMetrics(), text);
+        QVERIFY2(advance <= width, qPrintable(QStringLiteral("%1: \"%2\" is %3 px wide in %4 px")
+                                                  .arg(control->objectName(), text)
+                                                  .arg(advance)
+                                                  .arg(width)));
+    };
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        if (label->wordWrap() || label->text().isEmpty() || label->text().contains(QLatin1Char('\n')))
+            continue;
+        fits(label, label->text(), label->contentsRect().width());
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        if (button->text().isEmpty() || !button->isVisibleTo(window.get()))
+            continue;
+        fits(button, button->text(), WindowStyle::buttonTextWidth(button));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    for (QRadioButton *option : window->findChildren<QRadioButton *>()) {
+        QStyleOptionButton style;
+        style.initFrom(option);
+        const QRect indicator = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
+        QVERIFY2(option->rect().contains(indicator), qPrintable(QStringLiteral("%1: indicator %2 px wide in %3 px")
+                                                                    .arg(option->objectName())
+                                                                    .arg(indicator.width())
+                                                                    .arg(option->width())));
+    }
 }
 
 void tst_ScreenFit::dealtCardCoversItsDevicePixels_data()

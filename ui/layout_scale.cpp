@@ -22,6 +22,10 @@ namespace {
 
 using Layout::TwipsPerPixel;
 
+// The general font size the layouts were made for: up to it, every text fits its control at
+// the design's density.
+constexpr qreal DesignFontPoints = 9.0;
+
 // Where a window keeps the scale it was laid out at, for what is drawn in it later.
 const char *const ScaleProperty = "zelvaraLayoutScale";
 
@@ -33,21 +37,38 @@ int heightAboveClient(const QWidget *window)
     return bar ? bar->sizeHint().height() : 0;
 }
 
+// The desktop's general font in points, however it was given.
+qreal desktopPoints(const QWidget *window)
+{
+    const QFont font = QApplication::font(window);
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / dpi : DesignFontPoints;
+}
+
 qreal fitFactor(const QWidget *window, const Layout::TwipsSize &client)
 {
+    // A desktop font larger than the design's lays the window out larger by as much, so that
+    // its texts fit their controls as they do at the design's font.
+    const qreal wanted = LayoutScale::fontFactor(window);
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
-        return 1.0;
+        return wanted;
     const QRect area = screen->availableGeometry();
     const QMargins frame = expectedFrame(window);
     const int spareWidth = area.width() - frame.left() - frame.right();
     const int spareHeight = area.height() - frame.top() - frame.bottom() - heightAboveClient(window);
-    if (Layout::designPixels(client.width) <= spareWidth && Layout::designPixels(client.height) <= spareHeight)
+    if (wanted == 1.0 && Layout::designPixels(client.width) <= spareWidth
+        && Layout::designPixels(client.height) <= spareHeight)
         return 1.0;
     // Rounded down to a thousandth, so that the scaled client area never exceeds the space.
-    const qreal factor =
+    const qreal fit =
         std::min(qreal(spareWidth) * TwipsPerPixel / client.width, qreal(spareHeight) * TwipsPerPixel / client.height);
-    return std::max(std::floor(factor * 1000) / 1000, 0.1);
+    if (fit >= wanted)
+        return wanted;
+    return std::max(std::floor(fit * 1000) / 1000, 0.1);
 }
 
 QFont scaledFont(QFont font, qreal factor)
@@ -61,13 +82,26 @@ QFont scaledFont(QFont font, qreal factor)
 
 } // namespace
 
+qreal LayoutScale::fontFactor(const QWidget *window)
+{
+    return std::max(desktopPoints(window) / DesignFontPoints, 1.0);
+}
+
 LayoutScale LayoutScale::fitWindow(QWidget *window, const Layout::TwipsSize &client)
 {
     const LayoutScale scale(fitFactor(window, client));
     window->setProperty(ScaleProperty, scale.m_factor);
-    // Texts that use the window's font (buttons, dialog labels) shrink with the layout.
-    if (scale.m_factor != 1.0)
-        window->setFont(scaledFont(QApplication::font(window), scale.m_factor));
+    // Texts that use the window's font (buttons, dialog labels) keep the desktop's size where
+    // the layout grew for it, and shrink with the layout where the screen holds less.
+    const qreal fontScale = scale.m_factor / fontFactor(window);
+    if (fontScale != 1.0) {
+        // The menu bar is not laid out in twips: it keeps the desktop's font and the height
+        // the fit counted for it.
+        const auto *main = qobject_cast<const QMainWindow *>(window);
+        if (QWidget *bar = main ? main->menuWidget() : nullptr)
+            bar->setFont(QApplication::font(bar));
+        window->setFont(scaledFont(QApplication::font(window), fontScale));
+    }
     return scale;
 }
 

@@ -23,16 +23,22 @@ public:
 
     /// Decides the scale at which a window about to be built shows whole on its screen and
     /// gives it to the window: the window's font follows it, and pictures shown in the window
-    /// later find it (of()). A window whose frame fits the screen's available area keeps the
-    /// design's density exactly; any other is scaled down just enough to fit. Rows the window
+    /// later find it (of()). The window is laid out larger as the desktop's font asks
+    /// (fontFactor()); if its frame does not fit the screen's available area then, it is
+    /// scaled down just enough to fit. At the design's font on a screen large enough, it keeps
+    /// the design's density exactly. Rows the window
     /// shows above its client area (a menu bar) are counted, so they must be there already.
     static LayoutScale fitWindow(QWidget *window, const Layout::TwipsSize &client);
+
+    /// How much larger than the design the desktop's general font asks the window to be laid
+    /// out: 1 up to the font size the layouts were made for, above it in proportion.
+    static qreal fontFactor(const QWidget *window);
 
     /// The scale the widget's window was laid out at: the design's density for a window no
     /// scale was given to.
     static LayoutScale of(const QWidget *widget);
 
-    /// 1 at the design's density, less on a screen too small for it.
+    /// 1 at the design's density, more for a larger desktop font, less on a small screen.
     qreal factor() const { return m_factor; }
 
     /// Twips in pixels.

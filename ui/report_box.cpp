@@ -2,16 +2,19 @@
 
 #include "checked.h"
 #include "keyboard_focus.h"
+#include "window_placement.h"
 
 #include <QMessageBox>
 #include <QString>
 
 namespace {
 
+// A box in the centre of the window it speaks for.
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, QStringLiteral("Zelvara"), text, QMessageBox::Ok, parent);
     WindowStyle::drawFocusFromStart(&box);
+    WindowStyle::centreOnOwner(&box, parent);
     box.exec();
 }
 

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <functional>
+
 namespace WindowStyle {
 
 namespace {
@@ -35,16 +37,21 @@ QPoint centredPosition(const QSize &outer, const QRect &area)
     return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
 }
 
-// Watches a window until it is first on screen: then its frame is known. If it differs
-// from the one it was centred with, the window is centred again, and later windows are
-// fitted and centred with it from the start.
+// Where a window is centred: the available area of its screen, or the frame of its owner.
+using CentreArea = std::function<QRect()>;
+
+// Watches a window until it is first on screen. Just before it is mapped its size is final
+// (a message box sizes itself as it is shown): it is centred then with the frame expected.
+// Once on screen its frame is known; if it differs from the one expected, the window is
+// centred again, and later windows are fitted and centred with it from the start.
 class FrameWatcher : public QObject
 {
 public:
-    FrameWatcher(QWidget *window, const QMargins &expected)
+    FrameWatcher(QWidget *window, const QMargins &expected, CentreArea area)
         : QObject(window)
         , m_window(window)
         , m_expected(expected)
+        , m_area(std::move(area))
     {
         window->installEventFilter(this);
     }
@@ -55,6 +62,8 @@ protected:
         if (watched == m_window && event->type() == QEvent::Show && m_window->windowHandle()) {
             m_window->removeEventFilter(this);
             m_window->windowHandle()->installEventFilter(this);
+        } else if (watched == m_window->windowHandle() && event->type() == QEvent::Show) {
+            centre(m_expected);
         } else if (watched == m_window->windowHandle() && event->type() == QEvent::Expose
                    && m_window->windowHandle()->isExposed()) {
             m_window->windowHandle()->removeEventFilter(this);
@@ -65,6 +74,13 @@ protected:
     }
 
 private:
+    void centre(const QMargins &frame)
+    {
+        const QRect area = m_area();
+        if (area.isValid())
+            m_window->move(centredPosition(QRect(QPoint(), m_window->size()).marginsAdded(frame).size(), area));
+    }
+
     void settle()
     {
         const QRect inner = m_window->geometry();
@@ -73,16 +89,26 @@ private:
                              outer.bottom() - inner.bottom());
         knownFrame = frame;
         frameKnown = true;
-        if (frame == m_expected)
-            return;
-        const QScreen *screen = screenOf(m_window);
-        if (screen)
-            m_window->move(centredPosition(outer.size(), screen->availableGeometry()));
+        if (frame != m_expected)
+            centre(frame);
     }
 
     QPointer<QWidget> m_window;
     QMargins m_expected;
+    CentreArea m_area;
 };
+
+// Centres a window not yet shown in the area, counting the frame it will get, and watches
+// it until its frame is known.
+void centreBeforeShowing(QWidget *window, const CentreArea &area)
+{
+    const QMargins frame = expectedFrame(window);
+    const QRect target = area();
+    if (target.isValid())
+        window->move(centredPosition(QRect(QPoint(), window->size()).marginsAdded(frame).size(), target));
+    if (isFramed(window))
+        new FrameWatcher(window, frame, area);
+}
 
 } // namespace
 
@@ -105,13 +131,25 @@ void centreOnScreen(QWidget *window)
     // The size is final only once the layout has run.
     window->ensurePolished();
     window->adjustSize();
-    // A window that is not on screen yet has no frame: count the one it will get.
-    const QMargins frame = window->isVisible() ? QMargins() : expectedFrame(window);
-    const QSize outer = window->isVisible() ? window->frameGeometry().size()
-                                            : QRect(QPoint(), window->size()).marginsAdded(frame).size();
-    window->move(centredPosition(outer, screen->availableGeometry()));
-    if (!window->isVisible() && isFramed(window))
-        new FrameWatcher(window, frame);
+    if (window->isVisible()) {
+        window->move(centredPosition(window->frameGeometry().size(), screen->availableGeometry()));
+        return;
+    }
+    const QPointer<QWidget> watched(window);
+    centreBeforeShowing(window, [watched] {
+        const QScreen *current = watched ? screenOf(watched) : nullptr;
+        return current ? current->availableGeometry() : QRect();
+    });
+}
+
+void centreOnOwner(QWidget *box, QWidget *owner)
+{
+    if (!owner || box->isVisible())
+        return;
+    box->ensurePolished();
+    box->adjustSize();
+    const QPointer<QWidget> watched(owner);
+    centreBeforeShowing(box, [watched] { return watched ? watched->frameGeometry() : QRect(); });
 }
 
 void bringForward(QWidget *window)
