@@ -180,8 +180,10 @@ int waitForPicture(const QRect &rect, const QImage &expected, int tolerance, int
 /// so it cannot stand in for the program's window when that is read. Null if it failed to.
 QImage referencePicture(QWidget &reference)
 {
+    // Active, as the program's window is: the focus is drawn on the control that has it.
     reference.show();
-    if (!QTest::qWaitForWindowExposed(&reference))
+    reference.activateWindow();
+    if (!QTest::qWaitForWindowActive(&reference))
         return {};
     const QImage picture = reference.grab().toImage().convertToFormat(QImage::Format_RGB32);
     reference.hide();
