@@ -478,6 +478,8 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_cardsmem1"))->text(), QStringLiteral("52"));
     const QImage mine = referencePicture(expected);
     QVERIFY2(!mine.isNull(), "the reference window did not show and leave the screen");
+    // The program's window active too, whatever took the focus meanwhile.
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.id});
     QVERIFY2(waitForPicture(table.geometry, mine, 8) <= 8,
              "the high scores window does not show the new entry in row 1");
     // Its "Exit" holds the focus and closes it, uncovering the menu bar it may lie over.
