@@ -58,8 +58,8 @@ DocumentOpener::~DocumentOpener() = default;
 
 void DocumentOpener::open(const QString &path)
 {
-    const QString program = executable(m_program);
-    const pid_t pid = program.isEmpty() ? 0 : spawn(program, path);
+    const QString opener = executable(m_program);
+    const pid_t pid = opener.isEmpty() ? 0 : spawn(opener, path);
     if (pid == 0) {
         Q_EMIT failed(path);
         return;

@@ -39,7 +39,7 @@ public:
 // of its own beside itself, then ends with the given status.
 QString writeOpener(const QTemporaryDir &dir, const QString &name, int status)
 {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly))
         qFatal("cannot write the stand-in opener");

@@ -77,7 +77,7 @@ public:
 
     QString mount(const QString &options)
     {
-        const QString failure = run(QStringLiteral("mount"), {QStringLiteral("-o"), options, m_image, m_mountPoint});
+        QString failure = run(QStringLiteral("mount"), {QStringLiteral("-o"), options, m_image, m_mountPoint});
         m_mounted = failure.isEmpty();
         return failure;
     }
