@@ -4,8 +4,9 @@
 #   bash scripts/need_packages.sh build gcc xserver
 # shellcheck disable=SC2034 # the lists are read by need_packages.sh through their names
 
-# Configuring and building with Qt 6, and the compilers.
-build=(cmake ninja-build qt6-base-dev libgl-dev)
+# Configuring and building with Qt 6 (and the X protocol library, for the windows' own
+# window-manager hints), and the compilers.
+build=(cmake ninja-build qt6-base-dev libgl-dev libxcb1-dev pkgconf)
 gcc=(g++)
 clang=(clang libclang-rt-14-dev)
 # Symbolised stack traces in the sanitizers' reports.

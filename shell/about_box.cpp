@@ -8,6 +8,7 @@
 #include "double_density.h"
 #include "keyboard_focus.h"
 #include "layout_scale.h"
+#include "window_flags.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -67,6 +68,7 @@ AboutBox::AboutBox(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(designIcon());
+    WindowStyle::keepFrameFixed(this);
     namespace Place = Layout::About;
     const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
     setFixedSize(scale.size(Place::Client));

@@ -2,11 +2,94 @@
 
 #include "design_picture.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QSize>
 #include <QWidget>
 
+#ifdef ZELVARA_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#endif
+
 namespace WindowStyle {
+
+namespace {
+
+#ifdef ZELVARA_HAVE_XCB
+// The bits of the Motif window-manager hints that a fixed window sets; the ones it leaves
+// clear are resize (function 1 << 1, decoration 1 << 2), minimise (1 << 3, 1 << 5) and
+// maximise (1 << 4, 1 << 6).
+enum MotifHint : std::uint32_t {
+    HintsFunctions = 1u << 0,
+    HintsDecorations = 1u << 1,
+    FunctionMove = 1u << 2,
+    FunctionClose = 1u << 5,
+    DecorationBorder = 1u << 1,
+    DecorationTitle = 1u << 3,
+    DecorationMenu = 1u << 4,
+};
+
+void writeMotifHints(const QWidget *window)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *connection = x11->connection();
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return;
+    // Flags, functions, decorations, input mode, status: moving and closing only; a border, a
+    // title bar and a window menu, with no resize handles and no minimise or maximise box.
+    const std::array<std::uint32_t, 5> hints = {HintsFunctions | HintsDecorations, FunctionMove | FunctionClose,
+                                                DecorationBorder | DecorationTitle | DecorationMenu, 0, 0};
+    // Written on the toolkit's own connection before the window is mapped, so the window
+    // manager finds these hints, not the toolkit's, when it first frames the window.
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom->atom,
+                        atom->atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
+    std::free(atom);
+}
+#else
+void writeMotifHints(const QWidget *) {}
+#endif
+
+// Writes the hints each time the window is about to be mapped: the show event comes after
+// the native window exists and before it is mapped.
+class FixedFrameHints : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            writeMotifHints(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+void keepFrameFixed(QWidget *window)
+{
+    static const QString name = QStringLiteral("fixedFrameHints");
+    if (window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    auto *hints = new FixedFrameHints(window);
+    hints->setObjectName(name);
+    window->installEventFilter(hints);
+}
 
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)
 {
@@ -16,6 +99,7 @@ void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)
         window->setFixedSize(clientSize);
     if (withIcon)
         window->setWindowIcon(designIcon());
+    keepFrameFixed(window);
 }
 
 } // namespace WindowStyle

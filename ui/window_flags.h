@@ -9,6 +9,13 @@ namespace WindowStyle {
 /// Fixed border, close box only, the program's icon and, when valid, a fixed client size in pixels.
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = true);
 
+/// Tells an X11 window manager, each time the window is shown, that the window can be moved
+/// and closed but not resized, minimised or maximised, and that its frame has a title bar and
+/// a window menu but no resize handles and no minimise or maximise box. The window's fixed
+/// size (minimum = maximum) already says so in the size hints; these are the Motif hints,
+/// which the toolkit always writes with resizing allowed. Elsewhere it does nothing.
+void keepFrameFixed(QWidget *window);
+
 } // namespace WindowStyle
 
 #endif

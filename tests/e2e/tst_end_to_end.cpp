@@ -28,6 +28,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -152,6 +157,40 @@ bool windowGone(const QString &id, int timeoutMs = 5000)
         QTest::qWait(50);
     }
     return false;
+}
+
+/// Why a window's Motif window-manager hints would let a window manager resize, minimise or
+/// maximise it, or give it no title bar and close box; empty when they say a fixed window.
+QString fixedFrameFault(const QString &id)
+{
+    xcb_connection_t *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    static const char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
+        std::free(atom);
+        return QStringLiteral("no window has Motif hints");
+    }
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id.toUInt(), atom->atom, XCB_ATOM_ANY, 0, 5), nullptr);
+    std::free(atom);
+    QString fault;
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 12) {
+        fault = QStringLiteral("the window has no Motif hints");
+    } else {
+        const auto *hints = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+        const std::uint32_t flags = hints[0], functions = hints[1], decorations = hints[2];
+        // Functions: all 1, resize 2, move 4, minimise 8, maximise 16, close 32. Decorations:
+        // all 1, border 2, resize handles 4, title 8, menu 16, minimise 32, maximise 64.
+        if ((flags & 3u) != 3u)
+            fault = QStringLiteral("flags %1 leave functions or decorations to the window manager").arg(flags);
+        else if ((functions & (1u | 2u | 8u | 16u)) != 0 || (functions & (4u | 32u)) != (4u | 32u))
+            fault = QStringLiteral("functions %1").arg(functions);
+        else if ((decorations & (1u | 4u | 32u | 64u)) != 0 || (decorations & 8u) == 0)
+            fault = QStringLiteral("decorations %1").arg(decorations);
+    }
+    std::free(reply);
+    return fault;
 }
 
 QImage grab(const QRect &rect)
@@ -436,6 +475,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     startProgram(command);
     const XWindow main = passSplash();
     QVERIFY2(!main.id.isEmpty(), "no memorisation window");
+    QCOMPARE(fixedFrameFault(main.id), QString());
     const QList<CardValue> dealt = dealWholeDeck(main);
     QCOMPARE(dealt.size(), 52);
     QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
@@ -445,6 +485,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     const bool byMouse = qEnvironmentVariableIsSet("ZELVARA_E2E_BY_MOUSE");
     const XWindow recall = pickCards(dealt, -1, /*byKeyboard=*/!byMouse);
     QVERIFY(!recall.id.isEmpty());
+    QCOMPARE(fixedFrameFault(recall.id), QString());
     const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
     QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
     type(prompt, QStringLiteral("Ada"));
@@ -470,6 +511,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     chooseMenuItem(fresh, 1, 1);
     const XWindow table = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara High Scores$"));
     QVERIFY2(!table.id.isEmpty(), "no high scores window");
+    QCOMPARE(fixedFrameFault(table.id), QString());
     // The same window built here over a copy of the table the program wrote.
     QTemporaryDir tableDir;
     QVERIFY(QFile::copy(scores, tableDir.filePath(QStringLiteral("scores.txt"))));
