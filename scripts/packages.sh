@@ -13,6 +13,9 @@ clang=(clang libclang-rt-14-dev)
 symbolizer=(llvm-14)
 # A real X server for the end-to-end test, driven through xdotool.
 xserver=(xvfb xauth xdotool)
+# A window manager that frames the windows in one run of the end-to-end test; installed by
+# the test command only, never by the command that starts the program.
+window_manager=(openbox)
 # A session bus of its own for every test with windows: dbus-run-session and the daemon.
 session_bus=(dbus-daemon)
 # Static checks: the clang tools, cppcheck, and Qt SVG for the stand-alone asset tool so

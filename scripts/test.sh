@@ -6,6 +6,7 @@
 # runs the static checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/need_packages.sh window_manager
 bash scripts/setup.sh
 (cd "${BUILD_DIR:-build}" && ctest --output-on-failure --timeout 300)
 bash tests/package/reproducible.sh "${DEB_BUILD_DIR:-build-deb}"

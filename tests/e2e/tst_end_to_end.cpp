@@ -159,38 +159,62 @@ bool windowGone(const QString &id, int timeoutMs = 5000)
     return false;
 }
 
+/// The 32-bit values of a window's property, or none when it has no such property.
+QList<std::uint32_t> property32(const QString &id, const char *name)
+{
+    xcb_connection_t *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr);
+    QList<std::uint32_t> values;
+    if (atom && atom->atom != XCB_ATOM_NONE) {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, id.toUInt(), atom->atom, XCB_ATOM_ANY, 0, 64), nullptr);
+        if (reply && reply->format == 32) {
+            const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+            for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+                values.append(data[i]);
+        }
+        std::free(reply);
+    }
+    std::free(atom);
+    return values;
+}
+
 /// Why a window's Motif window-manager hints would let a window manager resize, minimise or
 /// maximise it, or give it no title bar and close box; empty when they say a fixed window.
 QString fixedFrameFault(const QString &id)
 {
-    xcb_connection_t *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    static const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
-    if (!atom || atom->atom == XCB_ATOM_NONE) {
-        std::free(atom);
-        return QStringLiteral("no window has Motif hints");
-    }
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, id.toUInt(), atom->atom, XCB_ATOM_ANY, 0, 5), nullptr);
-    std::free(atom);
-    QString fault;
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply) < 12) {
-        fault = QStringLiteral("the window has no Motif hints");
-    } else {
-        const auto *hints = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-        const std::uint32_t flags = hints[0], functions = hints[1], decorations = hints[2];
-        // Functions: all 1, resize 2, move 4, minimise 8, maximise 16, close 32. Decorations:
-        // all 1, border 2, resize handles 4, title 8, menu 16, minimise 32, maximise 64.
-        if ((flags & 3u) != 3u)
-            fault = QStringLiteral("flags %1 leave functions or decorations to the window manager").arg(flags);
-        else if ((functions & (1u | 2u | 8u | 16u)) != 0 || (functions & (4u | 32u)) != (4u | 32u))
-            fault = QStringLiteral("functions %1").arg(functions);
-        else if ((decorations & (1u | 4u | 32u | 64u)) != 0 || (decorations & 8u) == 0)
-            fault = QStringLiteral("decorations %1").arg(decorations);
-    }
-    std::free(reply);
-    return fault;
+    const QList<std::uint32_t> hints = property32(id, "_MOTIF_WM_HINTS");
+    if (hints.size() < 3)
+        return QStringLiteral("the window has no Motif hints");
+    const std::uint32_t flags = hints[0], functions = hints[1], decorations = hints[2];
+    // Functions: all 1, resize 2, move 4, minimise 8, maximise 16, close 32. Decorations:
+    // all 1, border 2, resize handles 4, title 8, menu 16, minimise 32, maximise 64.
+    if ((flags & 3u) != 3u)
+        return QStringLiteral("flags %1 leave functions or decorations to the window manager").arg(flags);
+    if ((functions & (1u | 2u | 8u | 16u)) != 0 || (functions & (4u | 32u)) != (4u | 32u))
+        return QStringLiteral("functions %1").arg(functions);
+    if ((decorations & (1u | 4u | 32u | 64u)) != 0 || (decorations & 8u) == 0)
+        return QStringLiteral("decorations %1").arg(decorations);
+    return {};
+}
+
+/// A window with the frame its window manager put around it (none without one).
+QRect framed(const XWindow &window)
+{
+    const QList<std::uint32_t> extents = property32(window.id, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    if (extents.size() < 4)
+        return window.geometry;
+    return window.geometry.marginsAdded(QMargins(int(extents[0]), int(extents[2]), int(extents[1]), int(extents[3])));
+}
+
+/// Why a box is not centred on its window, frames counted; empty when it is (to a pixel).
+QString offCentre(const XWindow &box, const XWindow &owner)
+{
+    const QPoint off = framed(box).center() - framed(owner).center();
+    if (qAbs(off.x()) <= 1 && qAbs(off.y()) <= 1)
+        return {};
+    return QStringLiteral("%1, %2 pixels off its window's centre").arg(off.x()).arg(off.y());
 }
 
 QImage grab(const QRect &rect)
@@ -255,6 +279,7 @@ class tst_EndToEnd : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void cleanup();
     void wholeRunIsRecordedAndShown();
     void wrongPickAtSevenLeavesTheTableAlone();
@@ -265,7 +290,7 @@ private:
     XWindow passSplash();
     QList<CardValue> dealWholeDeck(const XWindow &main);
     XWindow pickCards(const QList<CardValue> &cards, int wrongAt, bool byKeyboard = false);
-    void expectMessage(const QString &title, const QString &text);
+    void expectMessage(const QString &title, const QString &text, const XWindow &owner);
     void chooseMenuItem(const XWindow &main, int menu, int downs);
 
     QString m_installed = qEnvironmentVariable("ZELVARA_INSTALLED_COMMAND");
@@ -273,6 +298,7 @@ private:
     QList<QImage> m_cards;
     QImage m_back;
     QProcess m_program;
+    QProcess m_windowManager; // with ZELVARA_E2E_WINDOW_MANAGER, the one the program meets
     int m_menuBarHeight = -1;
 };
 
@@ -288,6 +314,29 @@ void tst_EndToEnd::initTestCase()
     }
     m_back = QImage(pictureFile(QStringLiteral(":/zelvara/card_back.png"))).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!m_back.isNull());
+
+    // A window manager frames the windows, as on a desktop: started here, ended with the test.
+    const QString windowManager = qEnvironmentVariable("ZELVARA_E2E_WINDOW_MANAGER");
+    if (!windowManager.isEmpty()) {
+        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_windowManager.start(windowManager, {});
+        QVERIFY2(m_windowManager.waitForStarted(), qPrintable(windowManager));
+        xcb_connection_t *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const QString root = QString::number(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root);
+        QTRY_VERIFY2_WITH_TIMEOUT(!property32(root, "_NET_SUPPORTING_WM_CHECK").isEmpty(),
+                                  "the window manager did not start", 10000);
+    }
+}
+
+void tst_EndToEnd::cleanupTestCase()
+{
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(5000)) {
+            m_windowManager.kill();
+            m_windowManager.waitForFinished();
+        }
+    }
 }
 
 void tst_EndToEnd::cleanup()
@@ -422,10 +471,11 @@ XWindow tst_EndToEnd::pickCards(const QList<CardValue> &cards, int wrongAt, bool
     return recall;
 }
 
-void tst_EndToEnd::expectMessage(const QString &title, const QString &text)
+void tst_EndToEnd::expectMessage(const QString &title, const QString &text, const XWindow &owner)
 {
     const XWindow box = waitForWindow(m_program.processId(), QLatin1Char('^') + title + QLatin1Char('$'));
     QVERIFY2(!box.id.isEmpty(), qPrintable(title));
+    QCOMPARE(offCentre(box, owner), QString());
     // The same message built here, with the expected text, must look the same.
     QMessageBox expected(QMessageBox::Information, title, text, QMessageBox::Ok);
     const QImage mine = referencePicture(expected);
@@ -488,10 +538,11 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     QCOMPARE(fixedFrameFault(recall.id), QString());
     const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
     QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
+    QCOMPARE(offCentre(prompt, recall), QString());
     type(prompt, QStringLiteral("Ada"));
     key(prompt, QStringLiteral("Return"));
     expectMessage(QStringLiteral("Cards Memorized"),
-                  QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
+                  QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."), recall);
     if (QTest::currentTestFailed())
         return;
 
@@ -561,7 +612,7 @@ void tst_EndToEnd::wrongPickAtSevenLeavesTheTableAlone()
     key(main, QStringLiteral("space"));
     const XWindow recall = pickCards(dealt, 7);
     QVERIFY(!recall.id.isEmpty());
-    expectMessage(QStringLiteral("Cards Memorized"), QStringLiteral("You have memorized 6 cards correctly."));
+    expectMessage(QStringLiteral("Cards Memorized"), QStringLiteral("You have memorized 6 cards correctly."), recall);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(waitForWindow(m_program.processId(), QStringLiteral("^High Score$"), 500).id.isEmpty());
