@@ -215,7 +215,18 @@ void tst_ScreenFit::everyTextFitsAndEveryOptionIsWhole()
                                                   .arg(width)));
     };
     for (QLabel *label : window->findChildren<QLabel *>()) {
-        if (label->wordWrap() || label->text().isEmpty() || label->text().contains(QLatin1Char('\n')))
+        if (label->text().isEmpty())
+            continue;
+        if (label->wordWrap()) {
+            // A wrapped text (the About box's description) fits in its height.
+            const int needed = label->heightForWidth(label->width());
+            QVERIFY2(needed <= label->height(), qPrintable(QStringLiteral("%1 needs %2 px of height, has %3 px")
+                                                                .arg(label->objectName())
+                                                                .arg(needed)
+                                                                .arg(label->height())));
+            continue;
+        }
+        if (label->text().contains(QLatin1Char('\n')))
             continue;
         fits(label, label->text(), label->contentsRect().width());
         if (QTest::currentTestFailed())
