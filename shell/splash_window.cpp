@@ -5,6 +5,7 @@
 #include "design_picture.h"
 #include "double_density.h"
 #include "layout_scale.h"
+#include "window_flags.h"
 
 #include <QKeyEvent>
 #include <QPixmap>
@@ -29,6 +30,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
     // It stays above the desktop's other windows while it shows.
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    WindowStyle::keepFrameless(this);
     // A window with no caption is known to screen readers by the program's name.
     setAccessibleRole(this, QAccessible::Window);
     setAccessibleName(QStringLiteral("Zelvara"));

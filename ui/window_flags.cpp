@@ -23,9 +23,9 @@ namespace WindowStyle {
 namespace {
 
 #ifdef ZELVARA_HAVE_XCB
-// The bits of the Motif window-manager hints that a fixed window sets; the ones it leaves
-// clear are resize (function 1 << 1, decoration 1 << 2), minimise (1 << 3, 1 << 5) and
-// maximise (1 << 4, 1 << 6).
+// The bits of the Motif window-manager hints that the windows set; the ones they leave clear
+// are resize (function 1 << 1, decoration 1 << 2), minimise (1 << 3, 1 << 5) and maximise
+// (1 << 4, 1 << 6).
 enum MotifHint : std::uint32_t {
     HintsFunctions = 1u << 0,
     HintsDecorations = 1u << 1,
@@ -36,7 +36,7 @@ enum MotifHint : std::uint32_t {
     DecorationMenu = 1u << 4,
 };
 
-void writeMotifHints(const QWidget *window)
+void writeMotifHints(const QWidget *window, std::uint32_t functions, std::uint32_t decorations)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
@@ -49,46 +49,70 @@ void writeMotifHints(const QWidget *window)
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
     if (!atom)
         return;
-    // Flags, functions, decorations, input mode, status: moving and closing only; a border, a
-    // title bar and a window menu, with no resize handles and no minimise or maximise box.
-    const std::array<std::uint32_t, 5> hints = {HintsFunctions | HintsDecorations, FunctionMove | FunctionClose,
-                                                DecorationBorder | DecorationTitle | DecorationMenu, 0, 0};
+    // Flags, functions, decorations, input mode, status.
+    const std::array<std::uint32_t, 5> hints = {HintsFunctions | HintsDecorations, functions, decorations, 0, 0};
     // Written on the toolkit's own connection before the window is mapped, so the window
     // manager finds these hints, not the toolkit's, when it first frames the window.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()), atom->atom,
                         atom->atom, 32, static_cast<std::uint32_t>(hints.size()), hints.data());
     std::free(atom);
 }
-#else
-void writeMotifHints(const QWidget *) {}
-#endif
 
 // Writes the hints each time the window is about to be mapped: the show event comes after
 // the native window exists and before it is mapped.
-class FixedFrameHints : public QObject
+class MotifHints : public QObject
 {
 public:
-    using QObject::QObject;
+    MotifHints(QWidget *window, std::uint32_t functions, std::uint32_t decorations)
+        : QObject(window)
+        , m_functions(functions)
+        , m_decorations(decorations)
+    {
+        setObjectName(QStringLiteral("motifHints"));
+        window->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType())
-            writeMotifHints(static_cast<QWidget *>(watched));
+        if (event->type() == QEvent::Show && watched == parent())
+            writeMotifHints(static_cast<QWidget *>(watched), m_functions, m_decorations);
         return false;
     }
+
+private:
+    std::uint32_t m_functions;
+    std::uint32_t m_decorations;
 };
+
+void setMotifHints(QWidget *window, std::uint32_t functions, std::uint32_t decorations)
+{
+    delete window->findChild<QObject *>(QStringLiteral("motifHints"), Qt::FindDirectChildrenOnly);
+    new MotifHints(window, functions, decorations);
+}
+#endif
 
 } // namespace
 
 void keepFrameFixed(QWidget *window)
 {
-    static const QString name = QStringLiteral("fixedFrameHints");
-    if (window->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
-        return;
-    auto *hints = new FixedFrameHints(window);
-    hints->setObjectName(name);
-    window->installEventFilter(hints);
+#ifdef ZELVARA_HAVE_XCB
+    // Moving and closing only; a border, a title bar and a window menu, with no resize
+    // handles and no minimise or maximise box.
+    setMotifHints(window, FunctionMove | FunctionClose, DecorationBorder | DecorationTitle | DecorationMenu);
+#else
+    Q_UNUSED(window);
+#endif
+}
+
+void keepFrameless(QWidget *window)
+{
+#ifdef ZELVARA_HAVE_XCB
+    // Nothing the window manager may do to the window, and nothing it may draw around it.
+    setMotifHints(window, 0, 0);
+#else
+    Q_UNUSED(window);
+#endif
 }
 
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)

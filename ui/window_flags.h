@@ -16,6 +16,13 @@ void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = tr
 /// which the toolkit always writes with resizing allowed. Elsewhere it does nothing.
 void keepFrameFixed(QWidget *window);
 
+/// Tells an X11 window manager, each time the window is shown, that the window has no frame
+/// and no title bar and cannot be moved, resized, minimised, maximised or closed by it: the
+/// splash. The window's type already says so to window managers that read it; the toolkit
+/// writes no Motif hints for that type, and some window managers (XWayland's among them)
+/// frame a window without them.
+void keepFrameless(QWidget *window);
+
 } // namespace WindowStyle
 
 #endif

@@ -199,6 +199,15 @@ QString fixedFrameFault(const QString &id)
     return {};
 }
 
+/// Why a window's Motif hints would let a window manager frame it; empty when they forbid it.
+QString framelessFault(const QString &id)
+{
+    const QList<std::uint32_t> hints = property32(id, "_MOTIF_WM_HINTS");
+    if (hints.size() < 3 || (hints[0] & 2u) == 0)
+        return QStringLiteral("the window's Motif hints leave its frame to the window manager");
+    return hints[2] == 0 ? QString() : QStringLiteral("decorations %1").arg(hints[2]);
+}
+
 /// A window with the frame its window manager put around it (none without one).
 QRect framed(const XWindow &window)
 {
@@ -299,6 +308,7 @@ private:
     QImage m_back;
     QProcess m_program;
     QProcess m_windowManager; // with ZELVARA_E2E_WINDOW_MANAGER, the one the program meets
+    QString m_splashFault;    // why the last splash passed might be framed
     int m_menuBarHeight = -1;
 };
 
@@ -365,6 +375,7 @@ XWindow tst_EndToEnd::passSplash()
     const XWindow splash = waitForWindow(m_program.processId(), QStringLiteral(".*"));
     if (splash.geometry.size() != QSize(px(Splash::Client.width), px(Splash::Client.height)) * programScale())
         return {};
+    m_splashFault = framelessFault(splash.id);
     key(splash, QStringLiteral("x"));
     return waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
 }
@@ -525,6 +536,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     startProgram(command);
     const XWindow main = passSplash();
     QVERIFY2(!main.id.isEmpty(), "no memorisation window");
+    QCOMPARE(m_splashFault, QString());
     QCOMPARE(fixedFrameFault(main.id), QString());
     const QList<CardValue> dealt = dealWholeDeck(main);
     QCOMPARE(dealt.size(), 52);
