@@ -221,9 +221,9 @@ void tst_ScreenFit::everyTextFitsAndEveryOptionIsWhole()
             // A wrapped text (the About box's description) fits in its height.
             const int needed = label->heightForWidth(label->width());
             QVERIFY2(needed <= label->height(), qPrintable(QStringLiteral("%1 needs %2 px of height, has %3 px")
-                                                                .arg(label->objectName())
-                                                                .arg(needed)
-                                                                .arg(label->height())));
+                                                               .arg(label->objectName())
+                                                               .arg(needed)
+                                                               .arg(label->height())));
             continue;
         }
         if (label->text().contains(QLatin1Char('\n')))

@@ -163,12 +163,15 @@ bool windowGone(const QString &id, int timeoutMs = 5000)
 QList<std::uint32_t> property32(const QString &id, const char *name)
 {
     xcb_connection_t *connection = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection,
+                              xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(qstrlen(name)), name), nullptr);
     QList<std::uint32_t> values;
     if (atom && atom->atom != XCB_ATOM_NONE) {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, id.toUInt(), atom->atom, XCB_ATOM_ANY, 0, 64), nullptr);
+        xcb_get_property_reply_t *reply =
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, id.toUInt(), atom->atom, XCB_ATOM_ANY, 0, 64),
+                                   nullptr);
         if (reply && reply->format == 32) {
             const auto *data = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
             for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
