@@ -262,6 +262,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
             field->setMaxLength(MaxScoreNameLength);
+        WindowStyle::keepFrameFixed(&prompt);
         WindowStyle::centreOnOwner(&prompt, this);
         return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
@@ -279,6 +280,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         waiting->setWindowTitle(QStringLiteral("High Score"));
         waiting->setWindowModality(Qt::WindowModal);
         waiting->setMinimumDuration(0);
+        WindowStyle::keepFrameFixed(waiting.get());
         WindowStyle::centreOnOwner(waiting.get(), this);
         waiting->show();
     };
@@ -289,6 +291,7 @@ void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
     drawFocusFromStart(&box);
+    WindowStyle::keepFrameFixed(&box);
     WindowStyle::centreOnOwner(&box, this);
     box.exec();
 }

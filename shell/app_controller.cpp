@@ -2,6 +2,7 @@
 
 #include "app_files.h"
 #include "memorise_window.h"
+#include "window_flags.h"
 #include "window_placement.h"
 
 #include <QApplication>
@@ -171,6 +172,7 @@ void AppController::onHelpNotOpened(const QString &path)
         m_helpMessage->setAttribute(Qt::WA_DeleteOnClose);
         // The run goes on while the message shows.
         m_helpMessage->setWindowModality(Qt::NonModal);
+        WindowStyle::keepFrameFixed(m_helpMessage);
         WindowStyle::centreOnOwner(m_helpMessage, m_main);
     }
     m_helpMessage->setText(text);

@@ -490,6 +490,7 @@ void tst_EndToEnd::expectMessage(const QString &title, const QString &text, cons
     const XWindow box = waitForWindow(m_program.processId(), QLatin1Char('^') + title + QLatin1Char('$'));
     QVERIFY2(!box.id.isEmpty(), qPrintable(title));
     QCOMPARE(offCentre(box, owner), QString());
+    QCOMPARE(fixedFrameFault(box.id), QString());
     // The same message built here, with the expected text, must look the same.
     QMessageBox expected(QMessageBox::Information, title, text, QMessageBox::Ok);
     const QImage mine = referencePicture(expected);
@@ -554,6 +555,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
     QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
     QCOMPARE(offCentre(prompt, recall), QString());
+    QCOMPARE(fixedFrameFault(prompt.id), QString());
     type(prompt, QStringLiteral("Ada"));
     key(prompt, QStringLiteral("Return"));
     expectMessage(QStringLiteral("Cards Memorized"),
