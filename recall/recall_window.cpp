@@ -262,8 +262,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
             field->setMaxLength(MaxScoreNameLength);
-        WindowStyle::keepFrameFixed(&prompt);
-        WindowStyle::centreOnOwner(&prompt, this);
+        WindowStyle::placeBoxOnOwner(&prompt, this);
         return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
@@ -280,8 +279,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         waiting->setWindowTitle(QStringLiteral("High Score"));
         waiting->setWindowModality(Qt::WindowModal);
         waiting->setMinimumDuration(0);
-        WindowStyle::keepFrameFixed(waiting.get());
-        WindowStyle::centreOnOwner(waiting.get(), this);
+        WindowStyle::placeBoxOnOwner(waiting.get(), this);
         waiting->show();
     };
     m_recorder.record(score, dialogs);
@@ -291,7 +289,6 @@ void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
     drawFocusFromStart(&box);
-    WindowStyle::keepFrameFixed(&box);
-    WindowStyle::centreOnOwner(&box, this);
+    WindowStyle::placeBoxOnOwner(&box, this);
     box.exec();
 }

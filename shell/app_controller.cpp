@@ -2,7 +2,6 @@
 
 #include "app_files.h"
 #include "memorise_window.h"
-#include "window_flags.h"
 #include "window_placement.h"
 
 #include <QApplication>
@@ -172,8 +171,7 @@ void AppController::onHelpNotOpened(const QString &path)
         m_helpMessage->setAttribute(Qt::WA_DeleteOnClose);
         // The run goes on while the message shows.
         m_helpMessage->setWindowModality(Qt::NonModal);
-        WindowStyle::keepFrameFixed(m_helpMessage);
-        WindowStyle::centreOnOwner(m_helpMessage, m_main);
+        WindowStyle::placeBoxOnOwner(m_helpMessage, m_main);
     }
     m_helpMessage->setText(text);
     WindowStyle::bringForward(m_helpMessage);

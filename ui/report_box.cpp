@@ -2,7 +2,6 @@
 
 #include "checked.h"
 #include "keyboard_focus.h"
-#include "window_flags.h"
 #include "window_placement.h"
 
 #include <QMessageBox>
@@ -15,8 +14,7 @@ void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, QStringLiteral("Zelvara"), text, QMessageBox::Ok, parent);
     WindowStyle::drawFocusFromStart(&box);
-    WindowStyle::keepFrameFixed(&box);
-    WindowStyle::centreOnOwner(&box, parent);
+    WindowStyle::placeBoxOnOwner(&box, parent);
     box.exec();
 }
 

@@ -8,13 +8,14 @@
 #include <QSize>
 #include <QWidget>
 
+#include <cstdint>
+
 #ifdef ZELVARA_HAVE_XCB
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
 #include <array>
-#include <cstdint>
 #include <cstdlib>
 #endif
 
@@ -22,7 +23,6 @@ namespace WindowStyle {
 
 namespace {
 
-#ifdef ZELVARA_HAVE_XCB
 // The bits of the Motif window-manager hints that the windows set; the ones they leave clear
 // are resize (function 1 << 1, decoration 1 << 2), minimise (1 << 3, 1 << 5) and maximise
 // (1 << 4, 1 << 6).
@@ -36,6 +36,7 @@ enum MotifHint : std::uint32_t {
     DecorationMenu = 1u << 4,
 };
 
+#ifdef ZELVARA_HAVE_XCB
 void writeMotifHints(const QWidget *window, std::uint32_t functions, std::uint32_t decorations)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -90,29 +91,26 @@ void setMotifHints(QWidget *window, std::uint32_t functions, std::uint32_t decor
     delete window->findChild<QObject *>(QStringLiteral("motifHints"), Qt::FindDirectChildrenOnly);
     new MotifHints(window, functions, decorations);
 }
+#else
+// Other platforms' windows take their frame from the window flags alone.
+void setMotifHints(QWidget *, std::uint32_t, std::uint32_t)
+{
+}
 #endif
 
 } // namespace
 
 void keepFrameFixed(QWidget *window)
 {
-#ifdef ZELVARA_HAVE_XCB
     // Moving and closing only; a border, a title bar and a window menu, with no resize
     // handles and no minimise or maximise box.
     setMotifHints(window, FunctionMove | FunctionClose, DecorationBorder | DecorationTitle | DecorationMenu);
-#else
-    Q_UNUSED(window);
-#endif
 }
 
 void keepFrameless(QWidget *window)
 {
-#ifdef ZELVARA_HAVE_XCB
     // Nothing the window manager may do to the window, and nothing it may draw around it.
     setMotifHints(window, 0, 0);
-#else
-    Q_UNUSED(window);
-#endif
 }
 
 void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)

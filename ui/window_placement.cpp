@@ -1,5 +1,7 @@
 #include "window_placement.h"
 
+#include "window_flags.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -37,6 +39,13 @@ QPoint centredPosition(const QSize &outer, const QRect &area)
     return {area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2};
 }
 
+// Moves a window so that its frame, of the given margins, lies in the centre of the area.
+void centreIn(QWidget *window, const QMargins &frame, const QRect &area)
+{
+    if (area.isValid())
+        window->move(centredPosition(QRect(QPoint(), window->size()).marginsAdded(frame).size(), area));
+}
+
 // Where a window is centred: the available area of its screen, or the frame of its owner.
 using CentreArea = std::function<QRect()>;
 
@@ -63,7 +72,7 @@ protected:
             m_window->removeEventFilter(this);
             m_window->windowHandle()->installEventFilter(this);
         } else if (watched == m_window->windowHandle() && event->type() == QEvent::Show) {
-            centre(m_expected);
+            centreIn(m_window, m_expected, m_area());
         } else if (watched == m_window->windowHandle() && event->type() == QEvent::Expose
                    && m_window->windowHandle()->isExposed()) {
             m_window->windowHandle()->removeEventFilter(this);
@@ -74,13 +83,6 @@ protected:
     }
 
 private:
-    void centre(const QMargins &frame)
-    {
-        const QRect area = m_area();
-        if (area.isValid())
-            m_window->move(centredPosition(QRect(QPoint(), m_window->size()).marginsAdded(frame).size(), area));
-    }
-
     void settle()
     {
         const QRect inner = m_window->geometry();
@@ -90,7 +92,7 @@ private:
         knownFrame = frame;
         frameKnown = true;
         if (frame != m_expected)
-            centre(frame);
+            centreIn(m_window, frame, m_area());
     }
 
     QPointer<QWidget> m_window;
@@ -103,9 +105,7 @@ private:
 void centreBeforeShowing(QWidget *window, const CentreArea &area)
 {
     const QMargins frame = expectedFrame(window);
-    const QRect target = area();
-    if (target.isValid())
-        window->move(centredPosition(QRect(QPoint(), window->size()).marginsAdded(frame).size(), target));
+    centreIn(window, frame, area());
     if (isFramed(window))
         new FrameWatcher(window, frame, area);
 }
@@ -142,8 +142,9 @@ void centreOnScreen(QWidget *window)
     });
 }
 
-void centreOnOwner(QWidget *box, QWidget *owner)
+void placeBoxOnOwner(QWidget *box, QWidget *owner)
 {
+    keepFrameFixed(box);
     if (!owner || box->isVisible())
         return;
     box->ensurePolished();

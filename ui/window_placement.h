@@ -15,10 +15,11 @@ QMargins expectedFrame(const QWidget *window);
 /// differ from the one expected.
 void centreOnScreen(QWidget *window);
 
-/// Places a box about to be shown (a message box, a prompt) in the centre of its owner
-/// window, the frames of both counted; it is centred again as it is shown, when its size is
-/// final, and once its frame is known if that differs from the one expected.
-void centreOnOwner(QWidget *box, QWidget *owner);
+/// Readies a box about to be shown (a message box, a prompt) over its owner window: its frame
+/// fixed as a window's (keepFrameFixed()), and placed in the centre of the owner, the frames
+/// of both counted; it is centred again as it is shown, when its size is final, and once its
+/// frame is known if that differs from the one expected.
+void placeBoxOnOwner(QWidget *box, QWidget *owner);
 
 /// Shows a window raised and active: a newly loaded one, or one already open brought forward.
 void bringForward(QWidget *window);
