@@ -5,7 +5,7 @@
 #include <QtGlobal>
 
 // Std
-#include <string>
+#include <algorithm>
 #include <utility>
 
 bool ranksAbove(const RunScore &a, const RunScore &b)
@@ -17,33 +17,6 @@ bool ranksAbove(const RunScore &a, const RunScore &b)
     if (a.minutes != b.minutes)
         return a.minutes < b.minutes;
     return a.seconds < b.seconds;
-}
-
-QString sanitisedScoreName(const QString &name)
-{
-    // The file puts names between double quotes without escaping, so a double
-    // quote inside a name would end it early; an apostrophe reads the same to
-    // a person. Control characters (CR, LF, tab, NUL, C1 controls) could split
-    // or garble the line, and so could the line and paragraph separators
-    // U+2028 and U+2029 wherever they are taken for line breaks. Only those
-    // and category Cc are dropped: QChar::isPrint would also drop format
-    // characters and, tested per UTF-16 unit, both halves of every character
-    // outside the BMP. toUcs4() turns lone surrogates into
-    // U+FFFD, so the result always encodes cleanly. A name is cut to a length
-    // whose line the reader always reads back, however many bytes each
-    // character takes.
-    std::u32string kept;
-    kept.reserve(name.size());
-    for (const uint codePoint : name.toUcs4()) {
-        if (kept.size() == size_t(MaxScoreNameLength))
-            break;
-        if (codePoint == U'"')
-            kept.push_back(U'\'');
-        else if (QChar::category(char32_t(codePoint)) != QChar::Other_Control && codePoint != 0x2028
-                 && codePoint != 0x2029)
-            kept.push_back(char32_t(codePoint));
-    }
-    return QString::fromUcs4(kept.data(), qsizetype(kept.size()));
 }
 
 size_t HighScoreTable::index(int row)
@@ -67,6 +40,29 @@ ScoreRecord HighScoreTable::record(int row) const
 void HighScoreTable::setRow(int row, const ScoreRecord &record)
 {
     m_rows[index(row)] = record;
+}
+
+QList<ScoreRecord> HighScoreTable::records() const
+{
+    return {m_rows.cbegin(), m_rows.cend()};
+}
+
+bool HighScoreTable::isRanked() const
+{
+    for (int row = 2; row <= RowCount; ++row) {
+        if (ranksAbove(score(row), score(row - 1)))
+            return false;
+    }
+    return true;
+}
+
+void HighScoreTable::rank()
+{
+    // Stable, so that among equal entries the one higher in the file stays higher, as
+    // the insertion keeps the older of two equal entries above the newer.
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const ScoreRecord &a, const ScoreRecord &b) {
+        return ranksAbove({a.cards, a.minutes, a.seconds}, {b.cards, b.minutes, b.seconds});
+    });
 }
 
 void HighScoreTable::load(const QList<ScoreRecord> &records)

@@ -2,7 +2,7 @@
 #define ZELVARA_HIGH_SCORE_TABLE_H
 
 #include "run_score.h"
-#include "score_file.h"
+#include "score_format.h"
 
 #include <QList>
 #include <QString>
@@ -14,18 +14,11 @@
 /// seconds.
 bool ranksAbove(const RunScore &a, const RunScore &b);
 
-/// The most characters a stored name keeps: the name prompt takes no more, and a line of the file always holds it.
-inline constexpr int MaxScoreNameLength = 1000;
-
-/// The name as it is stored: double quotes become apostrophes; control characters and line and paragraph
-/// separators are dropped; what is left is cut to MaxScoreNameLength characters.
-QString sanitisedScoreName(const QString &name);
-
 /// The ten best runs, row 1 best.
 class HighScoreTable
 {
 public:
-    static constexpr int RowCount = 10;
+    static constexpr int RowCount = ScoreRecordCount;
 
     /// The ranking numbers of @p row (1 … 10); a row nothing was stored in ranks as 0 cards in 0:00.
     RunScore score(int row) const;
@@ -36,8 +29,17 @@ public:
     /// Stores @p record in @p row (1 … 10) as a text and three numbers.
     void setRow(int row, const ScoreRecord &record);
 
+    /// The ten rows as the file holds them, row 1 first.
+    QList<ScoreRecord> records() const;
+
     /// Fills rows 1, 2, … from the first ten @p records; rows without a record keep what they held.
     void load(const QList<ScoreRecord> &records);
+
+    /// True when no row ranks above the row before it, as every save leaves the table.
+    bool isRanked() const;
+
+    /// Puts the rows in rank order; rows that rank equal keep their order.
+    void rank();
 
     /// Enters a run that ranks above row 10 under the name from @p askName and moves it up to its place.
     /// @p askName is called only when the run qualifies; returns whether it did. Saving is the caller's.

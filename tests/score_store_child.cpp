@@ -6,6 +6,9 @@
 //       Records the run. At the name prompt it prints "name?" and reads the
 //       name from a line of stdin. Prints "failure: …" and "backup: …" for the
 //       reports; exits with the outcome's number.
+//   score_store_child record-runs <path> <name> <cards> [<cards> …]
+//       Records one run of each number of cards in 1:00 under the name, one
+//       after the other, as a player does; prints each outcome's number.
 //   score_store_child save-limited <path> <bytes>
 //       Saves a full table to path while files may grow to at most <bytes>
 //       (RLIMIT_FSIZE, SIGXFSZ ignored): the write is cut short as on a full
@@ -52,6 +55,19 @@ int record(const QStringList &args)
     return int(enterRunInScoreFile(args.at(2), run, dialogs, lockWaitMs).outcome);
 }
 
+int recordRuns(const QStringList &args)
+{
+    ScoreRecordingDialogs dialogs;
+    const QString name = args.at(3);
+    dialogs.askName = [name] { return name; };
+    dialogs.reportFailure = [](const QString &text) { say(QStringLiteral("failure: ") + text); };
+    for (const QString &cards : args.mid(4)) {
+        const RunScore run{qint16(cards.toInt()), 1, 0};
+        say(QString::number(int(enterRunInScoreFile(args.at(2), run, dialogs).outcome)));
+    }
+    return 0;
+}
+
 int saveLimited(const QStringList &args)
 {
     const rlim_t limit = args.at(3).toULongLong();
@@ -63,10 +79,10 @@ int saveLimited(const QStringList &args)
     HighScoreTable table;
     for (int row = 1; row <= HighScoreTable::RowCount; ++row)
         table.setRow(row, {QString(100, QChar(char16_t(u'a' + row))), qint16(60 - row), 1, 1});
-    QString error;
-    if (saveScoreFile(args.at(2), table, &error))
+    const DurableWrite save = saveScoreFile(args.at(2), table);
+    if (save.durable)
         return 0;
-    say(QStringLiteral("error: ") + error);
+    say(QStringLiteral("error: Cannot write %1: %2").arg(args.at(2), save.reason));
     return 1;
 }
 
@@ -78,8 +94,10 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments();
     if (args.size() >= 6 && args.at(1) == QLatin1String("record"))
         return record(args);
+    if (args.size() >= 5 && args.at(1) == QLatin1String("record-runs"))
+        return recordRuns(args);
     if (args.size() == 4 && args.at(1) == QLatin1String("save-limited"))
         return saveLimited(args);
-    say(QStringLiteral("usage: score_store_child record|save-limited …"));
+    say(QStringLiteral("usage: score_store_child record|record-runs|save-limited …"));
     return 2;
 }

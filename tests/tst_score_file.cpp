@@ -1,4 +1,5 @@
 // project
+#include "durable_write.h"
 #include "high_score_table.h"
 #include "score_file.h"
 #include "test_scores.h"
@@ -64,8 +65,7 @@ private Q_SLOTS:
     void backupsNeverReplaceEachOther();
     void leftoversOfASaveAreRemoved();
     void shortWriteKeepsTheOldFile();
-    void failedWriteOrSync_data();
-    void failedWriteOrSync();
+    void failedWrite();
 };
 
 void tst_ScoreFile::init()
@@ -344,7 +344,7 @@ void tst_ScoreFile::writeBytes()
     QByteArray written;
     QBuffer buffer(&written);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    QVERIFY(writeScoreRecords(&buffer, table));
+    QVERIFY(writeScoreRecords(&buffer, table.records()));
     QCOMPARE(written, expected);
 }
 
@@ -384,8 +384,8 @@ void tst_ScoreFile::saveAfterRun()
     HighScoreTable table;
     table.load(before.records);
     QVERIFY(table.enterRun({40, 4, 4}, [] { return QStringLiteral("Lee, Ann"); }));
-    QString error;
-    QVERIFY2(saveScoreFile(path, table, &error), qPrintable(error));
+    const DurableWrite save = saveScoreFile(path, table);
+    QVERIFY2(save.placed && save.durable, qPrintable(save.reason));
 
     QCOMPARE(readAll(path), expected);
     // Read back, the comma stays inside the name and table and file agree.
@@ -397,6 +397,8 @@ void tst_ScoreFile::saveAfterRun()
              QStringList{QStringLiteral("scores.txt")});
     if (!initialFile.isEmpty())
         QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser), mode);
+    else
+        QCOMPARE(QFileInfo(path).permissions() & QFile::WriteOther, QFile::Permissions());
 }
 
 void tst_ScoreFile::saveFailure_data()
@@ -433,9 +435,9 @@ void tst_ScoreFile::saveFailure()
     HighScoreTable table;
     table.load({rec("Ada", 52, 2, 10)});
 
-    QString error;
-    QVERIFY(!saveScoreFile(path, table, &error));
-    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    const DurableWrite save = saveScoreFile(path, table);
+    QVERIFY(!save.placed && !save.durable);
+    QVERIFY(!save.reason.isEmpty());
     // No temporary file is left behind and the blocker is untouched.
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{blocker});
     if (blockerIsDirectory)
@@ -453,12 +455,13 @@ void tst_ScoreFile::backupsNeverReplaceEachOther()
     const QByteArray mine = "my own copy";
     writeFile(path + QStringLiteral(".bak"), mine);
     writeFile(path, "\"Ada\",52,2,10\r\nfirst note\r\n");
-    QString error;
-    const QString first = backUpScoreFile(path, &error);
-    QVERIFY2(!first.isEmpty(), qPrintable(error));
+    const DurableWrite firstCopy = backUpScoreFile(path, path);
+    QVERIFY2(firstCopy.durable, qPrintable(firstCopy.reason));
     writeFile(path, "\"Ada\",52,2,10\r\nsecond note\r\n");
-    const QString second = backUpScoreFile(path, &error);
-    QVERIFY2(!second.isEmpty(), qPrintable(error));
+    const DurableWrite secondCopy = backUpScoreFile(path, path);
+    QVERIFY2(secondCopy.durable, qPrintable(secondCopy.reason));
+    const QString first = firstCopy.path;
+    const QString second = secondCopy.path;
 
     QVERIFY(first != second);
     const QRegularExpression named(QStringLiteral("^scores\\.txt\\.\\d{8}-\\d{6}(-\\d+)?\\.bak$"));
@@ -521,39 +524,16 @@ void tst_ScoreFile::shortWriteKeepsTheOldFile()
     QCOMPARE(readAll(path).count("\r\n"), 10);
 }
 
-void tst_ScoreFile::failedWriteOrSync_data()
+void tst_ScoreFile::failedWrite()
 {
-    QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("reason");
-
-    // Real files that refuse: the full device fails every write, a pipe takes the bytes but
-    // cannot be flushed to a disk.
-    QTest::newRow("write fails: the disk is full") << "/dev/full" << qt_error_string(ENOSPC);
-    QTest::newRow("sync fails") << "pipe" << QStringLiteral("cannot flush it to the disk: ") + qt_error_string(EINVAL);
-}
-
-void tst_ScoreFile::failedWriteOrSync()
-{
-    QFETCH(QString, target);
-    QFETCH(QString, reason);
-
-    QFile file;
-    int ends[2] = {-1, -1};
-    if (target == QLatin1String("pipe")) {
-        QCOMPARE(::pipe(ends), 0);
-        QVERIFY(file.open(ends[1], QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle));
-    } else {
-        if (!QFileInfo(target).exists())
-            QSKIP("this system has no such device");
-        file.setFileName(target);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    }
+    // The full device fails every write, as a full disk does: the failure is said, not lost.
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("this system has no such device");
+    QFile file(QStringLiteral("/dev/full"));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     QString why;
-    QVERIFY(!writeAndSync(&file, "\"Ada\",52,2,10\r\n", &why));
-    QVERIFY2(why.contains(reason), qPrintable(why));
-    file.close();
-    if (ends[0] >= 0)
-        ::close(ends[0]);
+    QVERIFY(!writeAll(&file, "\"Ada\",52,2,10\r\n", &why));
+    QVERIFY2(why.contains(qt_error_string(ENOSPC)), qPrintable(why));
 }
 
 QTEST_GUILESS_MAIN(tst_ScoreFile)

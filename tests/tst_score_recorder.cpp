@@ -7,16 +7,22 @@
 // Qt
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+// Std
+#include <algorithm>
+
 // Platform
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +85,40 @@ private:
     QString m_out;
 };
 
+// A file of the given size that takes no room on the disk: zero bytes after the given ones.
+bool makeSparse(const QString &path, const QByteArray &start, qint64 size)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(start) == start.size() && file.resize(size);
+}
+
+// The first bytes of a file, however large.
+QByteArray head(const QString &path, qint64 bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(bytes) : QByteArray("<missing>");
+}
+
+// The standard output of the store's second program, run to its end with the environment given.
+QString runChild(const QStringList &args, const QStringList &environment, const QByteArray &input, int *exitCode)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &pair : environment)
+        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    // The disk's stand-in comes first in a sanitized program too.
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral(SCORE_STORE_CHILD), args);
+    child.write(input);
+    child.closeWriteChannel();
+    if (!child.waitForFinished(60000))
+        child.kill();
+    *exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return QString::fromUtf8(child.readAllStandardOutput() + child.readAllStandardError());
+}
+
 QByteArray nineRecords()
 {
     QByteArray bytes;
@@ -105,6 +145,15 @@ private Q_SLOTS:
     void lockHeldByAnotherCopy_data();
     void lockHeldByAnotherCopy();
     void firstSaveOfAUsersOwnTable();
+    void lockFileOfAnyShape_data();
+    void lockFileOfAnyShape();
+    void copiesThroughLinksTakeTurns();
+    void failingDisk_data();
+    void failingDisk();
+    void newFilesCarryTheTablesPermissions();
+    void anotherUsersLinkIsNotFollowed_data();
+    void anotherUsersLinkIsNotFollowed();
+    void tooLargeToKeep();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -161,9 +210,29 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld_data()
         << "";
     QTest::newRow("a 400,000-byte Windows-1252 name") << ""
                                                       << "\"" + longName.toLatin1() + "\",40,1,1\r\n\"Ada\",52,2,10\r\n"
-                                                      << QStringList{cutName + " 40 1:1", "Ada 52 2:10", next}
+                                                      << QStringList{"Ada 52 2:10", cutName + " 40 1:1", next}
                                                       << "1 name was too long or held characters the file does not keep"
                                                       << "";
+    // A table put out of order elsewhere is ranked before the run is compared with row 10:
+    // the best run, in line 10, stays; the run enters; the row that ranks last goes.
+    QTest::newRow("rows out of rank order")
+        << "" << nineRecords() + "\"Best\",52,0,1\r\n"
+        << QStringList{"Best 52 0:1", next} + tenRows.mid(1, 8) << "the rows were not in rank order"
+        << "";
+    // Without a mark each line is read in the encoding it is valid in; a line that is not
+    // UTF-8 beside lines that are is a guess, kept as it was.
+    QTest::newRow("UTF-8 and Windows-1252 lines mixed")
+        << "" << QByteArray("\"Zo\xC3\xAB\",30,2,5\r\n\"Jos\xE9\",9,1,1\r\n")
+        << QStringList{next, "Zoë 30 2:5", "José 9 1:1"} << "1 line was not UTF-8 and was read as Windows-1252"
+        << "";
+    QTest::newRow("an overlong UTF-8 sequence beside UTF-8")
+        << "" << QByteArray("\"Zo\xC3\xAB\",30,2,5\r\n\"A\xC0\xAF\",9,1,1\r\n")
+        << QStringList{next, "Zoë 30 2:5", "A\u00C0\u00AF 9 1:1"} << "1 line was not UTF-8 and was read as Windows-1252"
+        << "";
+    QTest::newRow("a byte-order mark on a later line")
+        << "" << QByteArray("\"Zo\xC3\xAB\",52,2,10\r\n\xEF\xBB\xBF\"Ben\",40,3,0\r\n")
+        << QStringList{"Zoë 52 2:10", "Ben 40 3:0", next} << "1 line began with a byte-order mark"
+        << "";
     QTest::newRow("a pipe") << "pipe" << QByteArray() << QStringList{} << ""
                             << "it is not a regular file";
     QTest::newRow("a link to a device") << "device link" << QByteArray() << QStringList{} << ""
@@ -464,6 +533,295 @@ void tst_ScoreRecorder::firstSaveOfAUsersOwnTable()
     dialogs.askName = [] { return QStringLiteral("Next"); };
     QCOMPARE(enterRunInScoreFile(own, {25, 1, 0}, dialogs, ScoreLockWaitMs, shipped).outcome, RecordingOutcome::Saved);
     QCOMPARE(namedRows(own), (QStringList{"Ada 52 2:10", "Ben 40 3:0", "New 30 1:0", "Next 25 1:0", "Cy 20 5:0"}));
+}
+
+void tst_ScoreRecorder::lockFileOfAnyShape_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<bool>("saved"); // else: said to be left over, with its path and what to do
+
+    // No copy makes any of these: each is taken over at once, never opened for a read that
+    // could block, spin or fill the memory, and what a link leads to is left alone.
+    QTest::newRow("a named pipe") << "pipe" << true;
+    QTest::newRow("a link to /dev/zero") << "zero link" << true;
+    QTest::newRow("a link to a huge sparse file") << "huge link" << true;
+    QTest::newRow("a huge sparse file") << "huge" << true;
+    QTest::newRow("a dangling link") << "dangling" << true;
+    QTest::newRow("a link that loops") << "loop" << true;
+    QTest::newRow("an empty folder") << "folder" << true;
+    // The player's own lock left unreadable, old enough that its copy would have written it.
+    QTest::newRow("unreadable, old") << "unreadable" << true;
+    // What cannot be removed is said, with what the user can do.
+    QTest::newRow("a folder with a file in it") << "full folder" << false;
+}
+
+void tst_ScoreRecorder::lockFileOfAnyShape()
+{
+    QFETCH(QString, shape);
+    QFETCH(bool, saved);
+
+    writeFile(m_path, nineRecords());
+    const QByteArray before = readAll(m_path);
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
+    const QByteArray lock = QFile::encodeName(lockPath);
+    if (shape == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
+    } else if (shape == QLatin1String("zero link")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lockPath));
+    } else if (shape == QLatin1String("huge link")) {
+        QVERIFY(makeSparse(elsewhere, "1\n", qint64(8) << 30));
+        QVERIFY(QFile::link(elsewhere, lockPath));
+    } else if (shape == QLatin1String("huge")) {
+        QVERIFY(makeSparse(lockPath, "1\n", qint64(8) << 30));
+    } else if (shape == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(elsewhere, lockPath));
+    } else if (shape == QLatin1String("loop")) {
+        QVERIFY(QFile::link(lockPath, lockPath));
+    } else if (shape == QLatin1String("folder") || shape == QLatin1String("full folder")) {
+        QVERIFY(QDir().mkdir(lockPath));
+        if (shape == QLatin1String("full folder"))
+            writeFile(lockPath + QStringLiteral("/note"), "kept");
+    } else if (shape == QLatin1String("unreadable")) {
+        writeFile(lockPath, QByteArray());
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(QFile::setPermissions(lockPath, QFile::Permissions()));
+    }
+    const QByteArray elsewhereBefore = head(elsewhere, 16);
+
+    QStringList failures;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    QElapsedTimer clock;
+    clock.start();
+    const RecordingOutcome outcome = enterRunInScoreFile(m_path, {30, 1, 0}, dialogs, 1000).outcome;
+    QVERIFY2(clock.elapsed() < 30000, "the save hung on the lock file");
+
+    QCOMPARE(head(elsewhere, 16), elsewhereBefore);
+    if (saved) {
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(outcome, RecordingOutcome::Saved);
+        QCOMPARE(loadScoreFile(m_path).records.first().name, QStringLiteral("New"));
+        QVERIFY(!QFileInfo::exists(lockPath) && !QFileInfo(lockPath).isSymLink());
+        return;
+    }
+    QCOMPARE(outcome, RecordingOutcome::Failed);
+    QCOMPARE(readAll(m_path), before);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures[0].contains(QDir::toNativeSeparators(lockPath))
+                 && failures[0].contains(QLatin1String("cannot be removed"))
+                 && failures[0].contains(QLatin1String("Remove it by hand")),
+             qPrintable(failures[0]));
+}
+
+void tst_ScoreRecorder::copiesThroughLinksTakeTurns()
+{
+    // Three copies, each with its own folder whose scores.txt is a link to one shared table,
+    // record ten runs each at once. Every run is better than the ones its copy recorded
+    // before, and no two are equal: without turns on the table itself an entry saved by one
+    // copy is written over by another, and the table does not end as the ten best.
+    const QString shared = m_dir->filePath(QStringLiteral("shared/scores.txt"));
+    QVERIFY(QDir().mkpath(QFileInfo(shared).absolutePath()));
+    writeFile(shared, emptyRecords(10));
+    std::vector<std::unique_ptr<QProcess>> copies;
+    for (int copy = 0; copy < 3; ++copy) {
+        const QString folder = m_dir->filePath(QStringLiteral("copy%1").arg(copy));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(shared, folder + QStringLiteral("/scores.txt")));
+        QStringList args{QStringLiteral("record-runs"), folder + QStringLiteral("/scores.txt"),
+                         QStringLiteral("C%1").arg(copy)};
+        for (int run = 0; run < 10; ++run)
+            args << QString::number(1 + run * 3 + copy);
+        copies.push_back(std::make_unique<QProcess>());
+        copies.back()->start(QStringLiteral(SCORE_STORE_CHILD), args);
+    }
+    for (const auto &copy : copies) {
+        QVERIFY(copy->waitForFinished(120000));
+        const QString out = QString::fromUtf8(copy->readAllStandardOutput());
+        // A copy may find that the others saved better runs while it typed: said, not lost.
+        QVERIFY2(out.count(QLatin1String("failure: ")) == out.count(QLatin1String("failure: Your run no longer ranks")),
+                 qPrintable(out));
+    }
+    QStringList cards;
+    for (const ScoreRecord &r : loadScoreFile(shared).records)
+        cards << QString::number(r.cards);
+    QCOMPARE(cards.join(u' '), QStringLiteral("30 29 28 27 26 25 24 23 22 21"));
+    for (int copy = 0; copy < 3; ++copy)
+        QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("copy%1/scores.txt").arg(copy))).isSymLink());
+}
+
+void tst_ScoreRecorder::failingDisk_data()
+{
+    QTest::addColumn<QString>("fail");     // what the disk fails
+    QTest::addColumn<QByteArray>("bytes"); // the file before
+    QTest::addColumn<int>("outcome");      // RecordingOutcome
+    QTest::addColumn<QString>("said");     // in the failure report
+    QTest::addColumn<bool>("backupLeft");  // a .bak file beside it afterwards
+
+    const QByteArray withNote = nineRecords() + "a note\r\n";
+    // A backup whose rename fails fails the save: no copy in its place that was never flushed.
+    QTest::newRow("the backup cannot be renamed")
+        << "no-replace" << withNote << int(RecordingOutcome::Failed) << "Cannot keep a copy of" << false;
+    // The new file is in place when the folder cannot be flushed: saved, and said so truly.
+    QTest::newRow("the folder cannot be flushed after the new file is in place")
+        << "folder-sync" << nineRecords() << int(RecordingOutcome::Saved)
+        << "Your run was saved in %1, but it may not survive a power cut" << false;
+    // A backup that may not survive a power cut is no backup: the old file stays.
+    QTest::newRow("the folder cannot be flushed after the backup")
+        << "folder-sync" << withNote << int(RecordingOutcome::Failed) << "may not survive a power cut" << true;
+}
+
+void tst_ScoreRecorder::failingDisk()
+{
+#ifndef FAILING_DISK
+    QSKIP("the failing disk is built only where LD_PRELOAD is");
+#else
+    QFETCH(QString, fail);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, outcome);
+    QFETCH(QString, said);
+    QFETCH(bool, backupLeft);
+
+    writeFile(m_path, bytes);
+    int exitCode = -1;
+    const QString out =
+        runChild({QStringLiteral("record"), m_path, QStringLiteral("30"), QStringLiteral("1"), QStringLiteral("0")},
+                 {QStringLiteral("LD_PRELOAD=" FAILING_DISK), QStringLiteral("ZELVARA_FAIL=") + fail}, "New\n",
+                 &exitCode);
+    QCOMPARE(exitCode, outcome);
+    const QString expected = said.arg(QDir::toNativeSeparators(m_path));
+    QVERIFY2(out.contains(QLatin1String("failure: ")) && out.contains(expected), qPrintable(out));
+    const QStringList copies = entries(m_dir->path()).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), backupLeft ? 1 : 0);
+    if (outcome == int(RecordingOutcome::Saved)) {
+        QVERIFY2(!out.contains(QLatin1String("not updated")), qPrintable(out));
+        QCOMPARE(loadScoreFile(m_path).records.first().name, QStringLiteral("New"));
+    } else {
+        QVERIFY2(out.contains(QLatin1String("The high scores were not updated.")), qPrintable(out));
+        QCOMPARE(readAll(m_path), bytes);
+    }
+    if (backupLeft)
+        QCOMPARE(readAll(m_dir->filePath(copies[0])), bytes);
+    // Nothing half-done is left beside the table.
+    QCOMPARE(entries(m_dir->path()).filter(QLatin1String(".saving-")), QStringList());
+#endif
+}
+
+void tst_ScoreRecorder::newFilesCarryTheTablesPermissions()
+{
+#ifndef FAILING_DISK
+    QSKIP("the creation log is built only where LD_PRELOAD is");
+#else
+    // A table only its owner may read, with a line a save drops: the backup and the new file
+    // are created with the table's permissions, not widened for a moment, whatever the umask.
+    writeFile(m_path, nineRecords() + "a note\r\n");
+    QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner));
+    const QString log = m_dir->filePath(QStringLiteral("created.log"));
+    const mode_t umaskBefore = ::umask(0);
+    int exitCode = -1;
+    const QString out =
+        runChild({QStringLiteral("record"), m_path, QStringLiteral("30"), QStringLiteral("1"), QStringLiteral("0")},
+                 {QStringLiteral("LD_PRELOAD=" FAILING_DISK), QStringLiteral("ZELVARA_CREATE_LOG=") + log}, "New\n",
+                 &exitCode);
+    ::umask(umaskBefore);
+    QCOMPARE(exitCode, int(RecordingOutcome::Saved));
+    QStringList created;
+    for (const QString &line : QString::fromUtf8(readAll(log)).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.contains(QLatin1String(".saving-")))
+            created << line.section(u' ', 0, 0);
+    }
+    QCOMPARE(created, (QStringList{QStringLiteral("600"), QStringLiteral("600")}));
+    const QStringList copies = entries(m_dir->path()).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 1);
+    for (const QString &file : {m_path, m_dir->filePath(copies[0])}) {
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+    }
+#endif
+}
+
+void tst_ScoreRecorder::anotherUsersLinkIsNotFollowed_data()
+{
+    QTest::addColumn<uint>("folderMode");
+    QTest::addColumn<bool>("followed");
+
+    // A folder others may write to (the program's folder on a shared machine): a link there
+    // made by another user could lead a save to overwrite, and a backup to copy where others
+    // can read, the player's own private files. In a folder only its owner writes, a link
+    // is the owner's wish.
+    QTest::newRow("in a folder everyone may write to") << 0777u << false;
+    QTest::newRow("in a sticky folder everyone may write to") << 01777u << false;
+    QTest::newRow("in a folder only its owner writes to") << 0755u << true;
+}
+
+void tst_ScoreRecorder::anotherUsersLinkIsNotFollowed()
+{
+    QFETCH(uint, folderMode);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("making a link owned by another user needs root");
+
+    // The player's private file, which happens to hold a table.
+    const QString secret = m_dir->filePath(QStringLiteral("private/secret.txt"));
+    QVERIFY(QDir().mkpath(QFileInfo(secret).absolutePath()));
+    writeFile(secret, nineRecords());
+    QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
+    const QString shared = m_dir->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(shared));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+    const QString path = shared + QStringLiteral("/scores.txt");
+    QVERIFY(QFile::link(secret, path));
+    constexpr uid_t Nobody = 65534;
+    QCOMPARE(::lchown(QFile::encodeName(path).constData(), Nobody, Nobody), 0);
+
+    QStringList failures;
+    int asked = 0;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [&] {
+        ++asked;
+        return QStringLiteral("New");
+    };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    const RecordingOutcome outcome = enterRunInScoreFile(path, {30, 1, 0}, dialogs).outcome;
+    if (followed) {
+        QCOMPARE(outcome, RecordingOutcome::Saved);
+        QCOMPARE(loadScoreFile(secret).records.first().name, QStringLiteral("New"));
+        return;
+    }
+    // Said before any name is asked; the private file is neither replaced nor copied.
+    QCOMPARE(outcome, RecordingOutcome::Failed);
+    QCOMPARE(asked, 0);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures[0].contains(QLatin1String("not followed")), qPrintable(failures[0]));
+    QCOMPARE(readAll(secret), nineRecords());
+    QCOMPARE(entries(shared), QStringList{QStringLiteral("scores.txt")});
+    QCOMPARE(entries(QFileInfo(secret).absolutePath()), QStringList{QStringLiteral("secret.txt")});
+    // The high scores window reads through the same rule.
+    QVERIFY(loadScoreFile(path).error.contains(QLatin1String("not followed")));
+}
+
+void tst_ScoreRecorder::tooLargeToKeep()
+{
+    // A file far past what the reader reads (a sparse 300 MiB) would need a backup larger
+    // than is ever copied: the save is refused and says what to do; nothing is lost, and the
+    // memory a copy takes is one piece whatever the size (bench/ measures it).
+    QVERIFY(makeSparse(m_path, nineRecords(), MaxBackupBytes + qint64(44) * 1024 * 1024));
+    const qint64 size = QFileInfo(m_path).size();
+    QStringList failures;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    QCOMPARE(enterRunInScoreFile(m_path, {30, 1, 0}, dialogs).outcome, RecordingOutcome::Failed);
+    QCOMPARE(failures.size(), 1);
+    QVERIFY2(failures[0].contains(QLatin1String("too large to keep a copy of")), qPrintable(failures[0]));
+    QCOMPARE(QFileInfo(m_path).size(), size);
+    QCOMPARE(head(m_path, nineRecords().size()), nineRecords());
+    QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("scores.txt")});
 }
 
 QTEST_GUILESS_MAIN(tst_ScoreRecorder)

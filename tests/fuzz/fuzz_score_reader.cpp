@@ -35,16 +35,6 @@ ScoreFileContents readBack(QByteArray *bytes)
     return readScoreRecords(&buffer);
 }
 
-// True when rows 1 … 10 are in ranking order, no row above the one before it.
-bool inRankingOrder(const HighScoreTable &table)
-{
-    for (int row = 2; row <= HighScoreTable::RowCount; ++row) {
-        if (ranksAbove(table.score(row), table.score(row - 1)))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -70,15 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size >= 6) {
         qint16 run[3];
         std::memcpy(run, data, sizeof run);
-        const bool wasOrdered = inRankingOrder(table);
+        const bool wasOrdered = table.isRanked();
         table.enterRun({run[0], run[1], run[2]}, [] { return QStringLiteral("a\"b,\r\n\tc"); });
-        check(!wasOrdered || inRankingOrder(table));
+        check(!wasOrdered || table.isRanked());
     }
 
     QByteArray written;
     QBuffer out(&written);
     check(out.open(QIODevice::WriteOnly));
-    check(writeScoreRecords(&out, table));
+    check(writeScoreRecords(&out, table.records()));
     out.close();
     check(written.count('\n') == HighScoreTable::RowCount && written.count("\r\n") == HighScoreTable::RowCount);
 

@@ -1,0 +1,57 @@
+#ifndef ZELVARA_DURABLE_WRITE_H
+#define ZELVARA_DURABLE_WRITE_H
+
+// Writing a file so that a crash, a full disk or a power cut at any moment leaves either the
+// old state or the new one, and saying truly which it left.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QFileDevice;
+
+/// Where a new file goes once it is written and flushed.
+enum class Placement {
+    Replace,   ///< Over whatever file is at the destination, in one step.
+    NoReplace, ///< Only where nothing is; when the name is taken the next one is tried.
+};
+
+/// How far a durable write came.
+struct DurableWrite
+{
+    bool placed =
+        false; ///< The new file is at path; if not, nothing but its temporary file was touched (and that is gone).
+    bool durable = false; ///< It is placed and its folder was flushed: it survives a power cut.
+    QString path;         ///< Where it was placed.
+    QString reason;       ///< Why it was not placed, or not made durable.
+};
+
+/// The permission bits of the file at @p path (links followed), or none when nothing is there.
+std::optional<uint> fileMode(const QString &path);
+
+/// Writes a new file and puts it at one of the names @p nameAt gives, all in one folder. The file is created as
+/// "<@p stem>.saving-XXXXXX" in that folder, with the permission bits @p mode from the moment it exists (with none, the
+/// system's default for a new file), filled by @p fill, flushed to the disk, placed at nameAt(1) (Replace) or
+/// at the first of nameAt(1), nameAt(2) … that is free (NoReplace; an empty name ends the search), and then the
+/// folder is flushed. Whatever fails, the temporary file is gone afterwards; the result says what was done.
+DurableWrite writeDurably(const QString &stem, const std::function<QString(int)> &nameAt, std::optional<uint> mode,
+                          const std::function<bool(QFileDevice *, QString *)> &fill, Placement placement);
+
+/// Writes all of @p bytes to the open, unbuffered @p file; false with @p reason set if a write fails or is cut
+/// short.
+bool writeAll(QFileDevice *file, QByteArrayView bytes, QString *reason);
+
+/// Flushes the entries of the folder @p dir (a new or renamed file in it) to the disk; false with @p reason set if
+/// that fails. Nothing to do where the file system keeps them itself.
+bool syncFolder(const QString &dir, QString *reason);
+
+/// Creates the folder @p dir and every missing folder above it, each made lasting on the disk with the folder
+/// that holds it; false with @p error naming the folder that could not be made.
+bool makeFolders(const QString &dir, QString *error);
+
+/// Removes what a durable write that was cut short can leave beside @p path: its temporary files,
+/// "<path>.saving-XXXXXX", and nothing else.
+void removeSaveLeftovers(const QString &path);
+
+#endif // ZELVARA_DURABLE_WRITE_H
