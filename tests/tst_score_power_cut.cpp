@@ -126,18 +126,24 @@ void tst_ScorePowerCut::savedRunSurvives_data()
 {
     QTest::addColumn<QString>("saved");    // the table the run is saved to
     QTest::addColumn<QString>("fallback"); // the table read until it exists; empty for none
+    QTest::addColumn<bool>("note");        // a line the new table does not hold: a backup is kept
 
-    QTest::newRow("over the table beside the program") << "scores.txt"
-                                                       << "";
+    // clang-format off
+    QTest::newRow("over the table beside the program") << "scores.txt" << "" << false;
     // The first save of a user's own table creates its folders: each must last too.
-    QTest::newRow("a user's first save") << "home/.local/share/zelvara/scores.txt"
-                                         << "app/scores.txt";
+    QTest::newRow("a user's first save") << "home/.local/share/zelvara/scores.txt" << "app/scores.txt" << false;
+    // The backup said to be kept is on the disk too, in the user's own folder.
+    QTest::newRow("with a backup") << "scores.txt" << "" << true;
+    QTest::newRow("a user's first save, with a backup") << "home/.local/share/zelvara/scores.txt" << "app/scores.txt"
+                                                        << true;
+    // clang-format on
 }
 
 void tst_ScorePowerCut::savedRunSurvives()
 {
     QFETCH(QString, saved);
     QFETCH(QString, fallback);
+    QFETCH(bool, note);
 
     if (::geteuid() != 0)
         QSKIP("mounting a file system image needs root");
@@ -151,13 +157,17 @@ void tst_ScorePowerCut::savedRunSurvives()
     // The table before the run is on the disk for good.
     const QString before = disk.path(fallback.isEmpty() ? saved : fallback);
     QVERIFY(QDir().mkpath(QFileInfo(before).absolutePath()));
-    writeFile(before, readAll(fixture(QStringLiteral("three_records.txt"))));
+    const QByteArray beforeBytes =
+        readAll(fixture(QStringLiteral("three_records.txt"))) + (note ? QByteArray("a note\r\n") : QByteArray());
+    writeFile(before, beforeBytes);
     ::sync();
 
     ScoreRecordingDialogs dialogs;
     dialogs.askName = [] { return QStringLiteral("New"); };
     QStringList failures;
     dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    QStringList backups;
+    dialogs.reportBackup = [&](const QString &text) { backups << text; };
     const RecordingOutcome outcome = enterRunInScoreFile(disk.path(saved), {30, 1, 0}, dialogs, ScoreLockWaitMs,
                                                          fallback.isEmpty() ? QString() : disk.path(fallback))
                                          .outcome;
@@ -172,6 +182,18 @@ void tst_ScorePowerCut::savedRunSurvives()
     QCOMPARE(after.records.size(), 10);
     QCOMPARE(after.records.mid(0, 4), (QList<ScoreRecord>{rec("Ada", 52, 2, 10), rec("Ben", 40, 3, 0),
                                                           rec("New", 30, 1, 0), rec("Cy", 20, 5, 0)}));
+    // A backup lies beside the file that was written, never beside the shipped table.
+    const QDir savedFolder = QFileInfo(disk.path(saved)).absoluteDir();
+    const QStringList copies = savedFolder.entryList({QStringLiteral("*.bak")}, QDir::Files);
+    QCOMPARE(copies.size(), note ? 1 : 0);
+    QCOMPARE(backups.size(), note ? 1 : 0);
+    if (note) {
+        QCOMPARE(readAll(savedFolder.filePath(copies[0])), beforeBytes);
+        QVERIFY2(backups[0].contains(savedFolder.filePath(copies[0])), qPrintable(backups[0]));
+    }
+    if (!fallback.isEmpty())
+        QCOMPARE(QFileInfo(before).absoluteDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{QStringLiteral("scores.txt")});
 }
 
 QTEST_GUILESS_MAIN(tst_ScorePowerCut)

@@ -100,7 +100,8 @@ QByteArray head(const QString &path, qint64 bytes)
 }
 
 // The standard output of the store's second program, run to its end with the environment given.
-QString runChild(const QStringList &args, const QStringList &environment, const QByteArray &input, int *exitCode)
+QString runChild(const QStringList &args, const QStringList &environment, const QByteArray &input, int *exitCode,
+                 const QStringList &asUser = {})
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -110,7 +111,10 @@ QString runChild(const QStringList &args, const QStringList &environment, const 
     env.insert(QStringLiteral("ASAN_OPTIONS"),
                env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
     child.setProcessEnvironment(env);
-    child.start(QStringLiteral(SCORE_STORE_CHILD), args);
+    if (asUser.isEmpty())
+        child.start(QStringLiteral(SCORE_STORE_CHILD), args);
+    else
+        child.start(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral(SCORE_STORE_CHILD)} + args);
     child.write(input);
     child.closeWriteChannel();
     if (!child.waitForFinished(60000))
@@ -154,6 +158,8 @@ private Q_SLOTS:
     void anotherUsersLinkIsNotFollowed_data();
     void anotherUsersLinkIsNotFollowed();
     void tooLargeToKeep();
+    void asAnotherUser_data();
+    void asAnotherUser();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -822,6 +828,81 @@ void tst_ScoreRecorder::tooLargeToKeep()
     QCOMPARE(QFileInfo(m_path).size(), size);
     QCOMPARE(head(m_path, nineRecords().size()), nineRecords());
     QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("scores.txt")});
+}
+
+void tst_ScoreRecorder::asAnotherUser_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<int>("outcome"); // RecordingOutcome
+    QTest::addColumn<QString>("said");
+
+    // The player's own lock file, left unreadable: nothing holds it and the player may remove it.
+    QTest::newRow("the player's own lock, unreadable") << "own unreadable lock" << int(RecordingOutcome::Saved) << "";
+    // In a shared sticky folder, a lock another user left cannot be removed by the player: said,
+    // with its path and what to do.
+    QTest::newRow("another user's lock in a sticky folder")
+        << "others lock" << int(RecordingOutcome::Failed) << "Remove it by hand (or ask whoever owns the folder";
+    // A table only its owner may read is not shown to another user, and not written over.
+    QTest::newRow("another user's private table")
+        << "private table" << int(RecordingOutcome::Failed) << "Permission denied";
+}
+
+void tst_ScoreRecorder::asAnotherUser()
+{
+    QFETCH(QString, setting);
+    QFETCH(int, outcome);
+    QFETCH(QString, said);
+    if (::geteuid() != 0)
+        QSKIP("changing user needs root");
+    constexpr uid_t Player = 65534;
+    const QStringList asPlayer{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups")};
+    int exitCode = -1;
+    runChild({}, {}, {}, &exitCode, asPlayer);
+    if (exitCode != 2)
+        QSKIP("the test programs cannot be run as another user here (a folder above them is private)");
+
+    const QString folder = m_dir->filePath(QStringLiteral("table"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    const QString path = folder + QStringLiteral("/scores.txt");
+    const QString lockPath = path + QStringLiteral(".lock");
+    writeFile(path, nineRecords());
+    const auto own = [](const QString &file, uid_t owner, mode_t mode) {
+        return ::chown(QFile::encodeName(file).constData(), owner, owner) == 0
+               && ::chmod(QFile::encodeName(file).constData(), mode) == 0;
+    };
+    const auto age = [](const QString &file) {
+        QFile old(file);
+        return old.open(QIODevice::ReadOnly)
+               && old.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
+    };
+    if (setting == QLatin1String("own unreadable lock")) {
+        QVERIFY(own(folder, Player, 0755) && own(path, Player, 0644));
+        writeFile(lockPath, "garbage");
+        QVERIFY(age(lockPath) && own(lockPath, Player, 0));
+    } else if (setting == QLatin1String("others lock")) {
+        QVERIFY(own(folder, 0, 01777) && own(path, Player, 0644));
+        writeFile(lockPath, "garbage");
+        QVERIFY(age(lockPath) && own(lockPath, 0, 0644));
+    } else {
+        QVERIFY(own(folder, 0, 0777) && own(path, 0, 0600));
+    }
+    const QByteArray before = readAll(path);
+
+    const QString out = runChild({QStringLiteral("record"), path, QStringLiteral("30"), QStringLiteral("1"),
+                                  QStringLiteral("0"), QStringLiteral("1000")},
+                                 {}, "New\n", &exitCode, asPlayer);
+    QCOMPARE(exitCode, outcome);
+    QVERIFY2(out.contains(said), qPrintable(out));
+    if (outcome == int(RecordingOutcome::Saved)) {
+        QCOMPARE(loadScoreFile(path).records.first().name, QStringLiteral("New"));
+        QVERIFY(!QFileInfo::exists(lockPath));
+    } else {
+        QCOMPARE(readAll(path), before);
+        QVERIFY2(!out.contains(QLatin1String("name?")) || setting != QLatin1String("private table"), qPrintable(out));
+    }
+    QCOMPARE(entries(folder).filter(QLatin1String(".saving-")), QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_ScoreRecorder)
