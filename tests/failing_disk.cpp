@@ -48,12 +48,17 @@ void logCreate(const char *path, mode_t mode)
 
 using OpenFunction = int(const char *, int, ...);
 
+// cppcheck 2.10 takes a call through a pointer to a variadic function for the pointer
+// itself, hence the suppressions.
 int openLogged(OpenFunction *real, const char *path, int flags, std::va_list args)
 {
-    if ((flags & O_CREAT) == 0)
+    if ((flags & O_CREAT) == 0) {
+        // cppcheck-suppress CastAddressToIntegerAtReturn
         return real(path, flags);
+    }
     const auto mode = mode_t(va_arg(args, int));
     logCreate(path, mode);
+    // cppcheck-suppress CastAddressToIntegerAtReturn
     return real(path, flags, mode);
 }
 

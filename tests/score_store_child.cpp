@@ -58,8 +58,8 @@ int record(const QStringList &args)
 int recordRuns(const QStringList &args)
 {
     ScoreRecordingDialogs dialogs;
-    const QString name = args.at(3);
-    dialogs.askName = [name] { return name; };
+    const QString &name = args.at(3);
+    dialogs.askName = [&name] { return name; };
     dialogs.reportFailure = [](const QString &text) { say(QStringLiteral("failure: ") + text); };
     for (const QString &cards : args.mid(4)) {
         const RunScore run{qint16(cards.toInt()), 1, 0};

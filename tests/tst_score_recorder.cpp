@@ -734,7 +734,7 @@ void tst_ScoreRecorder::newFilesCarryTheTablesPermissions()
                  {QStringLiteral("LD_PRELOAD=" FAILING_DISK), QStringLiteral("ZELVARA_CREATE_LOG=") + log}, "New\n",
                  &exitCode);
     ::umask(umaskBefore);
-    QCOMPARE(exitCode, int(RecordingOutcome::Saved));
+    QVERIFY2(exitCode == int(RecordingOutcome::Saved), qPrintable(out));
     QStringList created;
     for (const QString &line : QString::fromUtf8(readAll(log)).split(u'\n', Qt::SkipEmptyParts)) {
         if (line.contains(QLatin1String(".saving-")))
