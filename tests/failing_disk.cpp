@@ -48,15 +48,20 @@ void logCreate(const char *path, mode_t mode)
 
 using OpenFunction = int(const char *, int, ...);
 
+// The mode of a file opened with O_CREAT, the one argument an open may have after its flags.
+mode_t creationMode(int flags, std::va_list args)
+{
+    return (flags & O_CREAT) != 0 ? mode_t(va_arg(args, int)) : mode_t(0);
+}
+
 // cppcheck 2.10 takes a call through a pointer to a variadic function for the pointer
 // itself, hence the suppressions.
-int openLogged(OpenFunction *real, const char *path, int flags, std::va_list args)
+int openLogged(OpenFunction *real, const char *path, int flags, mode_t mode)
 {
     if ((flags & O_CREAT) == 0) {
         // cppcheck-suppress CastAddressToIntegerAtReturn
         return real(path, flags);
     }
-    const auto mode = mode_t(va_arg(args, int));
     logCreate(path, mode);
     // cppcheck-suppress CastAddressToIntegerAtReturn
     return real(path, flags, mode);
@@ -102,9 +107,9 @@ int open(const char *path, int flags, ...)
     static auto *real = next<OpenFunction>("open");
     std::va_list args;
     va_start(args, flags);
-    const int fd = openLogged(real, path, flags, args);
+    const mode_t mode = creationMode(flags, args);
     va_end(args);
-    return fd;
+    return openLogged(real, path, flags, mode);
 }
 
 int open64(const char *path, int flags, ...)
@@ -112,9 +117,9 @@ int open64(const char *path, int flags, ...)
     static auto *real = next<OpenFunction>("open64");
     std::va_list args;
     va_start(args, flags);
-    const int fd = openLogged(real, path, flags, args);
+    const mode_t mode = creationMode(flags, args);
     va_end(args);
-    return fd;
+    return openLogged(real, path, flags, mode);
 }
 
 } // extern "C"
