@@ -575,6 +575,7 @@ void benchLargeFiles(Results &results, int opens)
         // Wall time, and the processor time of this thread, which other work on a shared
         // machine does not add to.
         Samples highScores, highScoresCpu, recording, recordingCpu;
+        QStringList dialogs; // what the last recording showed, in order
         for (int k = 0; k < opens; ++k) {
             const QString at = QStringLiteral("opening %1").arg(k + 1);
             writeFile(file.bytes);
@@ -603,6 +604,10 @@ void benchLargeFiles(Results &results, int opens)
             QTest::mouseRelease(check, Qt::LeftButton);
             recordingCpu.add(threadCpuNs() - cpuStart, QStringLiteral("run %1").arg(k + 1));
             recording.add(timer.nsecsElapsed(), QStringLiteral("run %1").arg(k + 1));
+            dialogs.clear();
+            for (const ModalAnswerer::Seen &seen : std::as_const(answerer.seen))
+                dialogs << (seen.kind == QLatin1String("input") ? QStringLiteral("name prompt") : seen.title);
+            answerer.seen.clear();
             if (check->isEnabled())
                 qFatal("bench_windows: the wrong pick did not end the run");
             recall.reset();
@@ -612,6 +617,7 @@ void benchLargeFiles(Results &results, int opens)
         results.add(QStringLiteral("large.%1.high_scores.cpu").arg(key), highScoresCpu);
         results.add(QStringLiteral("large.%1.recording").arg(key), recording);
         results.add(QStringLiteral("large.%1.recording.cpu").arg(key), recordingCpu);
+        results.add(QStringLiteral("large.%1.recording.dialogs").arg(key), dialogs.join(QStringLiteral(", ")));
     }
 }
 
