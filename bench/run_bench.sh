@@ -421,6 +421,7 @@ Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window man
 | … of which the deal handler (released → clicked handled) | $(value deal.handler.runs "$W") | $(fmt 3 "$(value deal.handler.median_ms "$W")") ms | $(fmt 2 "$(value deal.handler.worst_ms "$W")") ms | same | $(fmt 2 "$(value deal.handler.ratio_median "$W")")× | | |
 | Recall window: construct, centre, show until the first paint is flushed | $(value recall_open.runs "$W") | $(fmt 1 "$(value recall_open.median_ms "$W")") ms | $(fmt 1 "$(value recall_open.worst_ms "$W")") ms ($(value recall_open.worst_at "$W")) | empty window of its size with one picture, interleaved: $(fmt 1 "$(value recall_open.empty.median_ms "$W")") ms | $(fmt 2 "$(value recall_open.ratio_median "$W")")× | ≤ 1.5× | $(verdict le "$(value recall_open.ratio_median "$W")" 1.5) |
 | … in instructions (callgrind) | $COUNT_RUNS | $(mi "$(value recall.total "$RC")") | | $(mi "$(value empty.total "$RC")") | ${RECALL_INSTR_RATIO}× | | |
+| … within one 60 Hz frame, as an indication | $(value recall_open.runs "$W") | $(fmt 1 "$(value recall_open.median_ms "$W")") ms | | | | ≤ 16.7 ms (median) | $(verdict le "$(value recall_open.median_ms "$W")" 16.7) |
 | Judging a right pick: release of "Check Card" until the card is painted and flushed | $(value pick.runs "$W") | $(fmt 3 "$(value pick.median_ms "$W")") ms | $(fmt 2 "$(value pick.worst_ms "$W")") ms ($(value pick.worst_at "$W")) | | | ≤ 16 ms | $(verdict le "$(value pick.worst_ms "$W")" 16) |
 | Start-up until the first top-level window is mapped (the splash) | $STARTUP_RUNS | $(fmt 1 "${START_MED[zelvara]}") ms | $(fmt 1 "${START_MAX[zelvara]}") ms | bare splash: $(fmt 1 "${START_MED[bare_splash]}") ms | ${START_RATIO_SPLASH}× | ≤ 1.15× | $(verdict le "$START_RATIO_SPLASH" 1.15) |
 | … against the bare window | $STARTUP_RUNS | | | bare window: $(fmt 1 "${START_MED[bare_window]}") ms | ${START_RATIO_WINDOW}× | ≤ 1.3× | $(verdict le "$START_RATIO_WINDOW" 1.3) |
@@ -447,7 +448,9 @@ Where the three phases of the bare window are empty, it has no picture to read: 
 objects, native window and show are all in the last row. What the program costs above the
 bare window is, almost all of it, the splash picture itself: decoding the 800 × 533 bitmap in
 Qt's reader ($(mi "${INSTR[bare_splash.picture]}") in the bare splash). The bare splash pays
-it the same; the last column is what the program adds of its own.
+it the same; the last column is what the program adds of its own. Under the session bus the
+program's own objects cost about 0.7 M more than where none runs, the bare splash nothing:
+the program's first accessibility event, before its map, starts the bridge to the bus.
 
 Times until the first map, $STARTUP_RUNS runs each, the three programs interleaved:
 
@@ -487,9 +490,10 @@ the recall window's size $(mb "$RSS_BR").
 |---|---|---|---|
 $(step_rows)
 
-What the resident set is made of when the result box is shown (where the run's peak is set
-in most runs), in the first run, beside the bare window of the recall window's size on screen
-(\`/proc/PID/smaps\`, resident kB by mapping):
+What the resident set is made of when the result box is shown, at the end of the recall
+window's picks (the step that sets the peak, or the one after it, in the table above), in the
+first run, beside the bare window of the recall window's size on screen (\`/proc/PID/smaps\`,
+resident kB by mapping):
 
 | Owner | zelvara at the result box | bare window, $RECALL_SIZE | difference |
 |---|---|---|---|
