@@ -563,7 +563,7 @@ void benchLargeFiles(Results &results, int opens)
     ModalAnswerer answerer(QStringLiteral("Bench"));
     // The file as it was before each opening and recording; a recording may rewrite it and
     // keep a backup beside it.
-    const auto writeFile = [&](const QByteArray &bytes) {
+    const auto rewriteScores = [&](const QByteArray &bytes) {
         for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
             QFile::remove(dir.filePath(name));
         QFile out(path);
@@ -578,7 +578,7 @@ void benchLargeFiles(Results &results, int opens)
         QStringList dialogs; // what the last recording showed, in order
         for (int k = 0; k < opens; ++k) {
             const QString at = QStringLiteral("opening %1").arg(k + 1);
-            writeFile(file.bytes);
+            rewriteScores(file.bytes);
             QElapsedTimer timer;
             timer.start();
             qint64 cpuStart = threadCpuNs();
@@ -589,7 +589,7 @@ void benchLargeFiles(Results &results, int opens)
             window.reset();
             settle();
 
-            writeFile(file.bytes);
+            rewriteScores(file.bytes);
             dealtDeck(deck, 11 + quint32(k));
             auto recall = std::make_unique<RecallWindow>(deck, recorder);
             showAndWaitForFirstPaint(recall.get());

@@ -53,7 +53,7 @@ QImage readStoredPixels(const QString &path, QString *problem)
     const uchar *pixels = data + StoredHeader;
     // The rows are used where they lie in the program's read-only data, neither decoded nor
     // copied; QImage asks for them aligned to 4 bytes, and copies them where they are not.
-    const QImage image(pixels, int(width), int(height), qsizetype(bytesPerLine), format);
+    QImage image(pixels, int(width), int(height), qsizetype(bytesPerLine), format);
     if (quintptr(pixels) % 4 != 0)
         return image.copy();
     return image;
