@@ -4,6 +4,7 @@
 //     bench_windows [--out FILE] [--windows N] [--opens N] [--pick-windows N]
 //     bench_windows --clock SECONDS [--out FILE]
 //     bench_windows --large-files N [--out FILE]
+//     bench_windows --recall-only N [--out FILE]
 //
 // The first form measures
 //   * deals: from the release of a mouse click on "Next Card" (QTest::mouseRelease after
@@ -12,13 +13,16 @@
 //     flushes it to the screen), beside the bare decoding of the same pictures with
 //     QImage, in the same order and interleaved with the deals;
 //   * opening the recall window as the program does (construct, centre, show) until its
-//     first paint has been flushed;
+//     first paint has been flushed, step by step, interleaved with an empty window of its
+//     size showing one picture;
 //   * judging a right pick: a click on "Check Card" with the right card selected, timed
 //     as a deal is, until the card picture is painted on its label.
 // The second form runs the memorisation clock in a real event loop for SECONDS of wall
 // time from the first deal (a deal every 300 ms until the deck is dealt) and compares it
-// with the wall clock. The third opens the high scores window and the recall window N
-// times each over a 100 MB scores file of blank lines and over one of ten 1 MiB names.
+// with the wall clock. The third opens the high scores window N times over a 100 MB scores
+// file of blank lines and over one of ten 1 MiB names, and ends as many recall runs, which
+// record the run, over each. The fourth only opens the recall window and its yardstick; run
+// under callgrind, each step of each opening is a dump of its own (bench/count_recall.sh).
 //
 // Run it on a real display (xcb) for figures that include putting pixels on screen;
 // the offscreen platform works too.
@@ -36,11 +40,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -51,7 +58,15 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <memory>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define ZELVARA_HAVE_CALLGRIND 1
+#else
+#define ZELVARA_HAVE_CALLGRIND 0
+#endif
 
 namespace {
 
@@ -125,7 +140,7 @@ private:
 /// Shows a newly loaded window as AppController does, then runs the event loop until the
 /// window has been painted once: its first paint is flushed by the time the paint pass
 /// returns to the loop. Stops the program after timeoutMs.
-void showAndWaitForFirstPaint(QWidget *window, int timeoutMs = 5000)
+void showAndWaitForFirstPaint(QWidget *window, const std::function<void()> &shown = {}, int timeoutMs = 5000)
 {
     struct PaintWatch : QObject
     {
@@ -140,6 +155,8 @@ void showAndWaitForFirstPaint(QWidget *window, int timeoutMs = 5000)
     window->installEventFilter(&watch);
     WindowStyle::centreOnScreen(window);
     WindowStyle::bringForward(window);
+    if (shown)
+        shown();
     bool late = false;
     QTimer deadline;
     deadline.setSingleShot(true);
@@ -275,6 +292,105 @@ void dealtDeck(DeckModule &deck, quint32 seed)
     dealWholeDeck(deck, 3 * 60 + 27);
 }
 
+/// Marks the end of a step for callgrind: under valgrind --tool=callgrind the instructions
+/// since the last mark are written as a dump named after the step (count_recall.sh reads
+/// them); without valgrind it does nothing.
+void markStep(const QString &name)
+{
+#if ZELVARA_HAVE_CALLGRIND
+    CALLGRIND_DUMP_STATS_AT(name.toLatin1().constData());
+#else
+    Q_UNUSED(name);
+#endif
+}
+
+/// The steps of opening a window as AppController opens one, each timed.
+struct OpeningSteps
+{
+    Samples construct; ///< the constructor: widgets and their pictures
+    Samples layout;    ///< polish and layout, as centreOnScreen runs them
+    Samples native;    ///< the native window, made before it is shown
+    Samples show;      ///< show, raise, activate: the map request
+    Samples paint;     ///< the event loop until the first paint has been flushed
+    Samples total;
+
+    void write(Results &results, const QString &prefix) const
+    {
+        results.add(prefix, total);
+        results.add(prefix + QStringLiteral(".construct"), construct);
+        results.add(prefix + QStringLiteral(".layout"), layout);
+        results.add(prefix + QStringLiteral(".native"), native);
+        results.add(prefix + QStringLiteral(".show"), show);
+        results.add(prefix + QStringLiteral(".paint"), paint);
+    }
+};
+
+/// Opens the window that make() constructs step by step, as showAndWaitForFirstPaint() does
+/// in one go, then deletes it. Each step is timed and marked for callgrind as
+/// "<who> <opening> <step>".
+template<typename Make>
+QSize openByStep(OpeningSteps &steps, const QString &who, int opening, const Make &make)
+{
+    const QString at = QStringLiteral("opening %1").arg(opening);
+    const auto mark = [&](const char *step) {
+        markStep(QStringLiteral("%1 %2 %3").arg(who).arg(opening).arg(QLatin1String(step)));
+    };
+    settle();
+    mark("before");
+    QElapsedTimer timer;
+    timer.start();
+    auto window = make();
+    const qint64 constructed = timer.nsecsElapsed();
+    mark("construct");
+    window->ensurePolished();
+    window->adjustSize();
+    const qint64 laidOut = timer.nsecsElapsed();
+    mark("layout");
+    window->winId();
+    const qint64 native = timer.nsecsElapsed();
+    mark("native");
+    qint64 shown = 0;
+    showAndWaitForFirstPaint(window.get(), [&] {
+        shown = timer.nsecsElapsed();
+        mark("show");
+    });
+    const qint64 painted = timer.nsecsElapsed();
+    mark("paint");
+    steps.construct.add(constructed, at);
+    steps.layout.add(laidOut - constructed, at);
+    steps.native.add(native - laidOut, at);
+    steps.show.add(shown - native, at);
+    steps.paint.add(painted - shown, at);
+    steps.total.add(painted, at);
+    const QSize size = window->frameGeometry().size();
+    window.reset();
+    settle();
+    return size;
+}
+
+/// The yardstick for the recall window's opening: an empty window of its size with one
+/// picture, the design's card back (the largest picture the window shows), read from its PNG
+/// file as a plain Qt program reads a picture, with the format named.
+std::unique_ptr<QWidget> emptyWindowWithOnePicture(const QSize &size)
+{
+    auto window = std::make_unique<QWidget>();
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setWindowTitle(QStringLiteral("bare window"));
+    window->setFixedSize(size);
+    auto *picture = new QLabel(window.get());
+    QImageReader reader(QStringLiteral(CARD_BACK), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
+        qFatal("bench_windows: cannot read %s", CARD_BACK);
+    picture->setPixmap(QPixmap::fromImage(image));
+    picture->setGeometry(QRect(QPoint(64, 92), picture->sizeHint()));
+    return window;
+}
+
+/// Opens the recall window as the program does (after a memorisation window, here one
+/// untimed opening of each window first), interleaved with the empty window of its size
+/// with one picture; which of the two goes first alternates.
 void benchRecallOpening(Results &results, int opens)
 {
     QTemporaryDir dir;
@@ -282,20 +398,26 @@ void benchRecallOpening(Results &results, int opens)
     const HighScoreRecorder recorder = recorderIn(dir);
     DeckModule deck(AppDir);
     dealtDeck(deck, 7);
-    Samples opening;
-    QSize size;
-    for (int k = 0; k < opens; ++k) {
-        QElapsedTimer timer;
-        timer.start();
-        auto window = std::make_unique<RecallWindow>(deck, recorder);
-        showAndWaitForFirstPaint(window.get());
-        opening.add(timer.nsecsElapsed(), QStringLiteral("opening %1").arg(k + 1));
-        size = window->frameGeometry().size();
-        window.reset();
-        settle();
+    const auto recall = [&] { return std::make_unique<RecallWindow>(deck, recorder); };
+    OpeningSteps warmUp, recallSteps, emptySteps;
+    const QSize size = openByStep(warmUp, QStringLiteral("recall"), 0, recall);
+    // The recall window has no frame here; the empty window gets its client size.
+    const QSize client = size;
+    const auto empty = [&] { return emptyWindowWithOnePicture(client); };
+    openByStep(warmUp, QStringLiteral("empty"), 0, empty);
+    for (int k = 1; k <= opens; ++k) {
+        if (k % 2) {
+            openByStep(recallSteps, QStringLiteral("recall"), k, recall);
+            openByStep(emptySteps, QStringLiteral("empty"), k, empty);
+        } else {
+            openByStep(emptySteps, QStringLiteral("empty"), k, empty);
+            openByStep(recallSteps, QStringLiteral("recall"), k, recall);
+        }
     }
     results.add(QStringLiteral("recall_window.size"), QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
-    results.add(QStringLiteral("recall_open"), opening);
+    recallSteps.write(results, QStringLiteral("recall_open"));
+    emptySteps.write(results, QStringLiteral("recall_open.empty"));
+    results.add(QStringLiteral("recall_open.ratio_median"), recallSteps.total.median() / emptySteps.total.median());
 }
 
 void benchPicks(Results &results, int windows)
@@ -416,10 +538,12 @@ qint64 threadCpuNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-/// Opens the high scores window and the recall window over scores files that a person or
-/// another program may have left: 100 MB of blank lines, and ten names of 1 MiB each. Each
-/// opening is timed from the construction to the first paint; the high scores window reads
-/// the file as it opens, the recall window only when it records a run.
+/// Opens the high scores window over scores files that a person or another program may have
+/// left: 100 MB of blank lines, and ten names of 1 MiB each; then ends a recall run over
+/// each, which reads the file to record the run. The opening is timed from the
+/// construction to the first paint; the recording from the release of the run's last pick
+/// (a wrong one, at position 1) until its click handler has returned: the file read under
+/// the lock, the name prompt, any notice and the result box (each answered within 5 ms).
 void benchLargeFiles(Results &results, int opens)
 {
     QTemporaryDir dir;
@@ -436,35 +560,64 @@ void benchLargeFiles(Results &results, int opens)
     };
     const HighScoreRecorder recorder = recorderIn(dir);
     DeckModule deck(AppDir);
-    dealtDeck(deck, 11);
-    for (const auto &file : files) {
+    ModalAnswerer answerer(QStringLiteral("Bench"));
+    // The file as it was before each opening and recording; a recording may rewrite it and
+    // keep a backup beside it.
+    const auto rewriteScores = [&](const QByteArray &bytes) {
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
         QFile out(path);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(file.bytes) != file.bytes.size())
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
             qFatal("bench_windows: cannot write %s", qPrintable(path));
-        out.close();
+    };
+    for (const auto &file : files) {
         const QString key = QString::fromLatin1(file.key);
         // Wall time, and the processor time of this thread, which other work on a shared
         // machine does not add to.
-        Samples highScores, highScoresCpu, recall, recallCpu;
-        const auto open = [&](Samples &wall, Samples &cpu, int k, const auto &make) {
+        Samples highScores, highScoresCpu, recording, recordingCpu;
+        QStringList dialogs; // what the last recording showed, in order
+        for (int k = 0; k < opens; ++k) {
+            const QString at = QStringLiteral("opening %1").arg(k + 1);
+            rewriteScores(file.bytes);
             QElapsedTimer timer;
             timer.start();
-            const qint64 cpuStart = threadCpuNs();
-            auto window = make();
+            qint64 cpuStart = threadCpuNs();
+            auto window = std::make_unique<HighScoresWindow>(dir.path());
             showAndWaitForFirstPaint(window.get());
-            cpu.add(threadCpuNs() - cpuStart, QStringLiteral("opening %1").arg(k + 1));
-            wall.add(timer.nsecsElapsed(), QStringLiteral("opening %1").arg(k + 1));
+            highScoresCpu.add(threadCpuNs() - cpuStart, at);
+            highScores.add(timer.nsecsElapsed(), at);
             window.reset();
             settle();
-        };
-        for (int k = 0; k < opens; ++k) {
-            open(highScores, highScoresCpu, k, [&] { return std::make_unique<HighScoresWindow>(dir.path()); });
-            open(recall, recallCpu, k, [&] { return std::make_unique<RecallWindow>(deck, recorder); });
+
+            rewriteScores(file.bytes);
+            dealtDeck(deck, 11 + quint32(k));
+            auto recall = std::make_unique<RecallWindow>(deck, recorder);
+            showAndWaitForFirstPaint(recall.get());
+            pauseAsAUser();
+            child<QRadioButton>(recall.get(),
+                                QStringLiteral("Option_") + CardCatalogue::controlSuffix(wrongCardAt(deck, 1)))
+                ->setChecked(true);
+            auto *check = child<QPushButton>(recall.get(), QStringLiteral("Cmd_check"));
+            QTest::mousePress(check, Qt::LeftButton);
+            timer.start();
+            cpuStart = threadCpuNs();
+            QTest::mouseRelease(check, Qt::LeftButton);
+            recordingCpu.add(threadCpuNs() - cpuStart, QStringLiteral("run %1").arg(k + 1));
+            recording.add(timer.nsecsElapsed(), QStringLiteral("run %1").arg(k + 1));
+            dialogs.clear();
+            for (const ModalAnswerer::Seen &seen : std::as_const(answerer.seen))
+                dialogs << (seen.kind == QLatin1String("input") ? QStringLiteral("name prompt") : seen.title);
+            answerer.seen.clear();
+            if (check->isEnabled())
+                qFatal("bench_windows: the wrong pick did not end the run");
+            recall.reset();
+            settle();
         }
         results.add(QStringLiteral("large.%1.high_scores").arg(key), highScores);
         results.add(QStringLiteral("large.%1.high_scores.cpu").arg(key), highScoresCpu);
-        results.add(QStringLiteral("large.%1.recall").arg(key), recall);
-        results.add(QStringLiteral("large.%1.recall.cpu").arg(key), recallCpu);
+        results.add(QStringLiteral("large.%1.recording").arg(key), recording);
+        results.add(QStringLiteral("large.%1.recording.cpu").arg(key), recordingCpu);
+        results.add(QStringLiteral("large.%1.recording.dialogs").arg(key), dialogs.join(QStringLiteral(", ")));
     }
 }
 
@@ -490,7 +643,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption largeFiles(QStringLiteral("large-files"),
                                         QStringLiteral("Only open the windows over large scores files, n times each."),
                                         QStringLiteral("n"));
-    parser.addOptions({out, windows, opens, pickWindows, clock, largeFiles});
+    const QCommandLineOption recallOnly(QStringLiteral("recall-only"),
+                                        QStringLiteral("Only open the recall window and its yardstick, n times each "
+                                                       "(for bench/count_recall.sh)."),
+                                        QStringLiteral("n"));
+    parser.addOptions({out, windows, opens, pickWindows, clock, largeFiles, recallOnly});
     parser.process(app);
 
     Results results;
@@ -499,6 +656,8 @@ int main(int argc, char *argv[])
     results.add(QStringLiteral("date"), QDateTime::currentDateTime().toString(Qt::ISODate));
     if (parser.isSet(clock)) {
         benchClock(results, std::max(1, parser.value(clock).toInt()));
+    } else if (parser.isSet(recallOnly)) {
+        benchRecallOpening(results, std::max(1, parser.value(recallOnly).toInt()));
     } else if (parser.isSet(largeFiles)) {
         benchLargeFiles(results, std::max(1, parser.value(largeFiles).toInt()));
     } else {

@@ -21,7 +21,16 @@ BUILD_DIR=${BUILD_DIR:-build-bench}
 OUT=${OUT:-bench/results.md}
 
 # --- what the build and the measurements need -------------------------------------------
-bash scripts/need_packages.sh build gcc xserver bench
+bash scripts/need_packages.sh build gcc xserver bench session_bus
+
+# Everything measured here runs under a session bus of the benchmark's own, as programs run on
+# a desktop: the program's accessibility bridge connects to it at start-up. Without one, on a
+# machine where dbus-x11 is installed, the bridge would first launch a bus of its own and
+# wait for it, a cost no desktop user meets. The bus ends with the script.
+if [ -z "${ZELVARA_BENCH_OWN_BUS:-}" ]; then
+    export ZELVARA_BENCH_OWN_BUS=1
+    exec dbus-run-session -- bash "$PWD/bench/run_bench.sh" "$@"
+fi
 
 # The bench preset of CMakePresets.json, in BUILD_DIR.
 cmake --preset bench -B "$BUILD_DIR" >/dev/null
@@ -128,6 +137,12 @@ for name in "${STARTUP_NAMES[@]}"; do
         INSTR[$name.$phase]=$(cat "$WORK"/count-"$name"-* | grep "^$phase=" | cut -d= -f2 | median)
     done
 done
+# The recall window's opening by step, beside the empty window of its size with one picture
+# (bench/count_recall.sh).
+echo "== recall window's opening ($COUNT_RUNS openings counted)"
+bash bench/count_recall.sh "$WORK/recall-counts" "$BIN/bench_windows" "$COUNT_RUNS"
+RC=$WORK/recall-counts
+RECALL_INSTR_RATIO=$(ratio "$(value recall.total "$RC")" "$(value empty.total "$RC")")
 INSTR_RATIO_SPLASH=$(ratio "${INSTR[zelvara.total]}" "${INSTR[bare_splash.total]}")
 INSTR_RATIO_WINDOW=$(ratio "${INSTR[zelvara.total]}" "${INSTR[bare_window.total]}")
 
@@ -231,6 +246,8 @@ drive_zelvara() {
     done
     [ -n "$box" ] || { echo "drive: no result box" >&2; return 1; }
     mark "result box shown"
+    # What the resident set is made of, near where the run's peak is set.
+    [ -n "$SMAPS" ] && cp "/proc/$zpid/smaps" "$SMAPS" 2>/dev/null || true
     xdotool windowfocus --sync "$box" key Return
     sleep 0.2
     xdotool mousemove --window "$recall" 283 558 click 1   # "Exit"
@@ -253,12 +270,16 @@ show_bare() {
     bpid=$(child_of "$tpid") || { echo "bare_window did not start" >&2; return 1; }
     RUNNING=$bpid
     await_window "$bpid" "$size" >/dev/null || { echo "bare window not shown" >&2; return 1; }
+    sleep 0.5
+    [ -n "$SMAPS" ] && cp "/proc/$bpid/smaps" "$SMAPS" 2>/dev/null || true
     sleep "$(awk -v s="$seconds" -v a="$start" -v b="$(now)" 'BEGIN { r = s - (b - a); print (r > 0 ? r : 0) }')"
     end_program "$tpid" "$bpid"
 }
 
 : >"$WORK/rss-zelvara"; : >"$WORK/rss-bare"; : >"$WORK/rss-bare-recall"; : >"$WORK/drive-seconds"
+SMAPS=""   # where the next run leaves the smaps of its process, when set
 for i in $(seq "$RUNS"); do
+    [ "$i" -eq 1 ] && SMAPS=$WORK/smaps-zelvara
     if ! drive_zelvara "$WORK/time-z-$i" "$WORK/trace-$i"; then
         echo "driving a whole run failed (run $i)" >&2
         if command -v import >/dev/null; then
@@ -268,10 +289,13 @@ for i in $(seq "$RUNS"); do
     fi
     echo "$DRIVE_SECONDS" >>"$WORK/drive-seconds"
     max_rss_kb "$WORK/time-z-$i" >>"$WORK/rss-zelvara"
+    SMAPS=""
     show_bare "$WORK/time-b-$i" "$DRIVE_SECONDS" "$MAIN_SIZE" || exit 1
     max_rss_kb "$WORK/time-b-$i" >>"$WORK/rss-bare"
     # The peak is in the recall window: a bare window of its size pays the same backing store.
+    [ "$i" -eq 1 ] && SMAPS=$WORK/smaps-bare-recall
     show_bare "$WORK/time-r-$i" "$DRIVE_SECONDS" "$RECALL_SIZE" || exit 1
+    SMAPS=""
     max_rss_kb "$WORK/time-r-$i" >>"$WORK/rss-bare-recall"
 done
 RSS_Z=$(median <"$WORK/rss-zelvara"); RSS_Z_MAX=$(maximum <"$WORK/rss-zelvara")
@@ -304,6 +328,41 @@ step_rows() {
     for k in 1 2 3 4 5; do
         echo "| ${STEPS[$((k - 1))]} | $(mb "${STEP_MAX[$k]}") | $(mb "${STEP_HWM[$k]}") | ${STEP_PEAKS[$k]} of $RUNS |"
     done
+}
+
+# The resident set by owner, from a process's smaps: kB per owner, in a fixed order.
+OWNERS=("Heap and other private memory (\`[heap]\`, anonymous, stacks)"
+    "Window contents shared with the X server (backing stores)"
+    "The executable: its code and compiled-in pictures"
+    "Qt's libraries and plugins"
+    "Text: fonts, harfbuzz, freetype, fontconfig, ICU"
+    "Picture decoders: libjpeg, libpng, zlib"
+    "Everything else: C and C++ runtime, X, D-Bus and glib libraries, locale")
+owners() {   # smaps executable → "index kB" lines
+    awk -v exe="$2" '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : ""; for (i = 7; i <= NF; i++) name = name " " $i
+            if (name == "" || name ~ /^\[(heap|stack|anon)/) k = 1
+            else if (name ~ /memfd|SYSV|shm/) k = 2
+            else if (name == exe) k = 3
+            else if (name ~ /libQt6|qt6\/plugins/) k = 4
+            else if (name ~ /harfbuzz|freetype|fontconfig|fonts|icu|graphite|expat|brotli/) k = 5
+            else if (name ~ /libjpeg|libpng|libz\./) k = 6
+            else k = 7
+            next }
+        /^Rss:/ { kb[k] += $2 }
+        END { for (k = 1; k <= 7; k++) print k, kb[k] + 0 }' "$1"
+}
+owner_rows() {
+    local k z b
+    [ -f "$WORK/smaps-zelvara" ] && [ -f "$WORK/smaps-bare-recall" ] || { echo "| (no snapshot taken) | | | |"; return; }
+    owners "$WORK/smaps-zelvara" "$(realpath "$BIN/zelvara")" >"$WORK/owners-z"
+    owners "$WORK/smaps-bare-recall" "$(realpath "$BIN/bare_window")" >"$WORK/owners-b"
+    for k in 1 2 3 4 5 6 7; do
+        z=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/owners-z"); b=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/owners-b")
+        echo "| ${OWNERS[$((k - 1))]} | $(mb "$z") | $(mb "$b") | $(awk -v d=$((z - b)) 'BEGIN { printf "%+.1f MB", d / 1024 }') |"
+    done
+    z=$(awk '{ s += $2 } END { print s }' "$WORK/owners-z"); b=$(awk '{ s += $2 } END { print s }' "$WORK/owners-b")
+    echo "| **Resident set** | $(mb "$z") | $(mb "$b") | $(awk -v d=$((z - b)) 'BEGIN { printf "%+.1f MB", d / 1024 }') |"
 }
 
 # --- the memorisation clock against the wall clock ------------------------------------------
@@ -360,17 +419,19 @@ Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window man
 | Deal: release of the click on "Next Card" until the card is painted and flushed | $(value deal.runs "$W") | $(fmt 3 "$(value deal.median_ms "$W")") ms | $(fmt 2 "$DEAL_MAX") ms ($(value deal.worst_at "$W")) | QImage load of the same file: $(fmt 3 "$(value decode.median_ms "$W")") ms | $(fmt 2 "$DEAL_RATIO")× | none (painting the card and the released button) | |
 | Deals over 16 ms | $(value deal.runs "$W") | | | | | none | $(verdict test "$(value deal.over_16ms "$W")" -eq 0) ($(value deal.over_16ms "$W")) |
 | … of which the deal handler (released → clicked handled) | $(value deal.handler.runs "$W") | $(fmt 3 "$(value deal.handler.median_ms "$W")") ms | $(fmt 2 "$(value deal.handler.worst_ms "$W")") ms | same | $(fmt 2 "$(value deal.handler.ratio_median "$W")")× | | |
-| Recall window: construct, centre, show until the first paint is flushed | $(value recall_open.runs "$W") | $(fmt 1 "$(value recall_open.median_ms "$W")") ms | $(fmt 1 "$(value recall_open.worst_ms "$W")") ms ($(value recall_open.worst_at "$W")) | | | well inside 100 ms | $(verdict le "$(value recall_open.worst_ms "$W")" 100) |
+| Recall window: construct, centre, show until the first paint is flushed | $(value recall_open.runs "$W") | $(fmt 1 "$(value recall_open.median_ms "$W")") ms | $(fmt 1 "$(value recall_open.worst_ms "$W")") ms ($(value recall_open.worst_at "$W")) | empty window of its size with one picture, interleaved: $(fmt 1 "$(value recall_open.empty.median_ms "$W")") ms | $(fmt 2 "$(value recall_open.ratio_median "$W")")× | ≤ 1.5× | $(verdict le "$(value recall_open.ratio_median "$W")" 1.5) |
+| … in instructions (callgrind) | $COUNT_RUNS | $(mi "$(value recall.total "$RC")") | | $(mi "$(value empty.total "$RC")") | ${RECALL_INSTR_RATIO}× | | |
+| … within one 60 Hz frame, as an indication | $(value recall_open.runs "$W") | $(fmt 1 "$(value recall_open.median_ms "$W")") ms | | | | ≤ 16.7 ms (median) | $(verdict le "$(value recall_open.median_ms "$W")" 16.7) |
 | Judging a right pick: release of "Check Card" until the card is painted and flushed | $(value pick.runs "$W") | $(fmt 3 "$(value pick.median_ms "$W")") ms | $(fmt 2 "$(value pick.worst_ms "$W")") ms ($(value pick.worst_at "$W")) | | | ≤ 16 ms | $(verdict le "$(value pick.worst_ms "$W")" 16) |
 | Start-up until the first top-level window is mapped (the splash) | $STARTUP_RUNS | $(fmt 1 "${START_MED[zelvara]}") ms | $(fmt 1 "${START_MAX[zelvara]}") ms | bare splash: $(fmt 1 "${START_MED[bare_splash]}") ms | ${START_RATIO_SPLASH}× | ≤ 1.15× | $(verdict le "$START_RATIO_SPLASH" 1.15) |
 | … against the bare window | $STARTUP_RUNS | | | bare window: $(fmt 1 "${START_MED[bare_window]}") ms | ${START_RATIO_WINDOW}× | ≤ 1.3× | $(verdict le "$START_RATIO_WINDOW" 1.3) |
 | Instructions from the process start until the first map request | $COUNT_RUNS | $(mi "${INSTR[zelvara.total]}") | | bare splash: $(mi "${INSTR[bare_splash.total]}"); bare window: $(mi "${INSTR[bare_window.total]}") | ${INSTR_RATIO_SPLASH}× (bare window: ${INSTR_RATIO_WINDOW}×) | ≤ 1.2× the bare splash | $(verdict le "$INSTR_RATIO_SPLASH" 1.2) |
 | Peak memory (maximum RSS) over a whole run of about $(fmt 1 "$DRIVE_S") s | $RUNS | $(mb "$RSS_Z") | $(mb "$RSS_Z_MAX") | bare Qt window shown as long: $(mb "$RSS_B") (worst $(mb "$RSS_B_MAX")) | ${RSS_RATIO}× | ≤ 1.4× | $(verdict le "$RSS_RATIO" 1.4) |
-| … against a bare window of the recall window's size, $RECALL_SIZE, shown as long | $RUNS | | | $(mb "$RSS_BR") | ${RSS_RATIO_RECALL}× | | |
+| … against a bare window of the recall window's size, $RECALL_SIZE, shown as long | $RUNS | | | $(mb "$RSS_BR") | ${RSS_RATIO_RECALL}× | ≤ 1.2× | $(verdict le "$RSS_RATIO_RECALL" 1.2) |
 | High scores window over a 100 MB scores.txt of blank lines: construct, show until the first paint | $(value large.blank_100mb.high_scores.runs "$L") | $(fmt 1 "$(value large.blank_100mb.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.high_scores.worst_ms "$L")") ms ($(value large.blank_100mb.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.high_scores.worst_ms "$L")" 200) |
-| Recall window over the same file | $(value large.blank_100mb.recall.runs "$L") | $(fmt 1 "$(value large.blank_100mb.recall.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.recall.worst_ms "$L")") ms ($(value large.blank_100mb.recall.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.recall.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.recall.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.recall.worst_ms "$L")" 200) |
+| Recording a run over the same file: release of the run's last pick until its handler returns ($(value large.blank_100mb.recording.dialogs "$L")) | $(value large.blank_100mb.recording.runs "$L") | $(fmt 1 "$(value large.blank_100mb.recording.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.recording.worst_ms "$L")") ms ($(value large.blank_100mb.recording.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.recording.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.recording.cpu.worst_ms "$L")") ms | | none (waits for the dialogs it shows) | |
 | High scores window over ten names of 1 MiB each | $(value large.names_10x1mib.high_scores.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.high_scores.worst_ms "$L")") ms ($(value large.names_10x1mib.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.high_scores.worst_ms "$L")" 200) |
-| Recall window over the same file | $(value large.names_10x1mib.recall.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.recall.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.recall.worst_ms "$L")") ms ($(value large.names_10x1mib.recall.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.recall.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.recall.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.recall.worst_ms "$L")" 200) |
+| Recording a run over the same file ($(value large.names_10x1mib.recording.dialogs "$L")) | $(value large.names_10x1mib.recording.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.recording.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.recording.worst_ms "$L")") ms ($(value large.names_10x1mib.recording.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.recording.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.recording.cpu.worst_ms "$L")") ms | | none (waits for the dialogs it shows) | |
 | Clock: shown after $(fmt 3 "$(value clock.wall_s "$C")") s of wall time from the first deal | 1 | $(value clock.shown_s "$C") s | tick $(value clock.ticks "$C") $(fmt 1 "$(value clock.last_tick_late_ms "$C")") ms late; worst tick $(fmt 1 "$(value clock.worst_tick_off_ms "$C")") ms off | | shown − wall: $(fmt 3 "$CLOCK_OFF") s | off by ≤ 1 s | $(verdict awk -v d="$CLOCK_OFF" 'BEGIN { exit !(d >= -1 && d <= 1) }') |
 
 ## Start-up by phase
@@ -387,7 +448,9 @@ Where the three phases of the bare window are empty, it has no picture to read: 
 objects, native window and show are all in the last row. What the program costs above the
 bare window is, almost all of it, the splash picture itself: decoding the 800 × 533 bitmap in
 Qt's reader ($(mi "${INSTR[bare_splash.picture]}") in the bare splash). The bare splash pays
-it the same; the last column is what the program adds of its own.
+it the same; the last column is what the program adds of its own. Under the session bus the
+program's own objects cost about 0.7 M more than where none runs, the bare splash nothing:
+the program's first accessibility event, before its map, starts the bridge to the bus.
 
 Times until the first map, $STARTUP_RUNS runs each, the three programs interleaved:
 
@@ -396,6 +459,25 @@ Times until the first map, $STARTUP_RUNS runs each, the three programs interleav
 $(for name in "${STARTUP_NAMES[@]}"; do
     echo "| $name | $(fmt 1 "${START_MED[$name]}") ms | $(fmt 1 "${START_Q1[$name]}") – $(fmt 1 "${START_Q3[$name]}") ms | $(fmt 1 "${START_MIN[$name]}") – $(fmt 1 "${START_MAX[$name]}") ms |"
 done)
+
+## The recall window's opening by step
+
+Instructions (median of $COUNT_RUNS openings under callgrind, \`bench/count_recall.sh\`) and times
+(median of $(value recall_open.runs "$W") openings, interleaved) of each step of opening the recall window and,
+beside it, the empty window of its size showing one picture (the card back, read from its PNG
+file). Both come after one untimed opening of each. The paint step waits for the X server to
+draw the window on the screen it first maps it on; on a loaded machine that wait is most of
+the time.
+
+| Step | Recall window: instructions | time | Empty window with one picture: instructions | time |
+|---|---|---|---|---|
+| Constructor: widgets, texts, fonts and names | $(mi "$(value recall.widgets "$RC")") | $(fmt 2 "$(value recall_open.construct.median_ms "$W")") ms (with the pictures) | $(mi "$(value empty.construct "$RC")") | $(fmt 2 "$(value recall_open.empty.construct.median_ms "$W")") ms (with the picture) |
+| … its pictures: the icon, the card back, 52 thumbnails | $(mi "$(value recall.pictures "$RC")") | | (the card back decoded: most of the line above) | |
+| Polish and layout | $(mi "$(value recall.layout "$RC")") | $(fmt 2 "$(value recall_open.layout.median_ms "$W")") ms | $(mi "$(value empty.layout "$RC")") | $(fmt 2 "$(value recall_open.empty.layout.median_ms "$W")") ms |
+| Native window | $(mi "$(value recall.native "$RC")") | $(fmt 2 "$(value recall_open.native.median_ms "$W")") ms | $(mi "$(value empty.native "$RC")") | $(fmt 2 "$(value recall_open.empty.native.median_ms "$W")") ms |
+| Centre, show, raise, activate: the map request | $(mi "$(value recall.show "$RC")") | $(fmt 2 "$(value recall_open.show.median_ms "$W")") ms | $(mi "$(value empty.show "$RC")") | $(fmt 2 "$(value recall_open.empty.show.median_ms "$W")") ms |
+| First paint, until it is flushed | $(mi "$(value recall.paint "$RC")") | $(fmt 2 "$(value recall_open.paint.median_ms "$W")") ms | $(mi "$(value empty.paint "$RC")") | $(fmt 2 "$(value recall_open.empty.paint.median_ms "$W")") ms |
+| **Total** | $(mi "$(value recall.total "$RC")") | $(fmt 2 "$(value recall_open.median_ms "$W")") ms | $(mi "$(value empty.total "$RC")") | $(fmt 2 "$(value recall_open.empty.median_ms "$W")") ms |
 
 ## Memory over a whole run
 
@@ -407,6 +489,15 @@ the recall window's size $(mb "$RSS_BR").
 | Step of the run | Largest sample | High-water mark at the end | Peak set here |
 |---|---|---|---|
 $(step_rows)
+
+What the resident set is made of when the result box is shown, at the end of the recall
+window's picks (the step that sets the peak, or the one after it, in the table above), in the
+first run, beside the bare window of the recall window's size on screen (\`/proc/PID/smaps\`,
+resident kB by mapping):
+
+| Owner | zelvara at the result box | bare window, $RECALL_SIZE | difference |
+|---|---|---|---|
+$(owner_rows)
 
 $(if [ -f bench/changes.md ]; then cat bench/changes.md; fi)
 
@@ -420,11 +511,15 @@ How each figure is taken:
   window's dirty widgets and flushes them to the X server. The yardstick is \`QImage(path)\` of
   the same file, interleaved with the deals. The handler row is the time between the button's
   \`released()\` and the return of its \`clicked()\` handlers, inside the same deals.
-- **Recall window**: as the program opens it (construct, \`centreOnScreen\`, show, raise,
-  activate), with \`scores.txt\` in a temporary application folder, until the event loop
-  has run the first paint of the window, which flushes it.
+- **Recall window**: as the program opens it (construct, polish and lay out, make the native
+  window, \`centreOnScreen\`, show, raise, activate), until the event loop has run the first
+  paint of the window, which flushes it; each step timed. The yardstick is an empty \`QWidget\`
+  of the same size with one \`QLabel\` showing the card back, read from its PNG file by its
+  named format, opened the same way; the two alternate which goes first.
 - **Pick**: $(value pick.runs "$W") right picks, 51 in each recall run, timed as deals are. The 52nd pick of a run ends it with
   the name prompt and the result box (answered by \`bench_windows\`), so it is not timed.
+- **Session bus**: the whole script runs under \`dbus-run-session\`, a session bus of its own,
+  as on a desktop; the program's accessibility bridge connects to it at start-up.
 - **Start-up**: \`map_timer\` starts the program and takes the time when the X server reports
   the first map of a top-level window whose \`_NET_WM_PID\` is the program (the splash). One
   untimed warm-up each; then $STARTUP_RUNS rounds of the three programs, each round in another
@@ -440,11 +535,14 @@ How each figure is taken:
   window is kept on screen for as long, then ended the same way; so is an empty window of the
   recall window's size, where the program's peak is.
 - **Large scores files**: \`bench_windows --large-files 5\`: a \`scores.txt\` of 50 million CR LF
-  line ends (100 MB), then one of ten records whose names are 1 MiB each; each window is
-  constructed and shown until its first paint, five times each (the high scores window reads
-  the file as it opens; the recall window reads it only to record a run). The
-  processor time of the thread over the same span is given beside the wall time: other work on
-  a shared machine stretches the wall time but not that.
+  line ends (100 MB), then one of ten records whose names are 1 MiB each, written afresh
+  before each measurement. The high scores window, which reads the file as it opens, is
+  constructed and shown until its first paint, five times. The recall window reads the file
+  only to record a run: five recall runs are ended by a wrong first pick, timed from the
+  release of the click on "Check Card" until its handler returns, the file read under the
+  lock, the dialogs named in the row shown and answered (each within 5 ms, by a timer) and
+  the result box closed. The processor time of the thread over the same span is given beside
+  the wall time: other work on a shared machine stretches the wall time but not that.
 - **Clock**: \`bench_windows --clock $CLOCK_SECONDS\`: the real \`TimerMain\` in a running event loop,
   a deal every 300 ms until the deck is dealt, the clock read $CLOCK_SECONDS.5 s after the first deal;
   a clock that is right then shows $CLOCK_SECONDS s, 0.5 s behind the wall clock.

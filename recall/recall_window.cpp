@@ -74,7 +74,7 @@ void RecallWindow::buildGrid(const LayoutScale &scale)
             thumbnail->setObjectName(QStringLiteral("Image_") + suffix);
             thumbnail->setGeometry(scale.rect(Layout::Recall::thumbnail(column, row)));
             thumbnail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            showPicture(thumbnail, loadDesignPicture(QStringLiteral(":/zelvara/thumbs/%1.png").arg(suffix)),
+            showPicture(thumbnail, loadDesignPicture(QStringLiteral(":/zelvara/thumbs/%1.pixels").arg(suffix)),
                         QStringLiteral(":/zelvara/thumbs/%1@2x.png").arg(suffix));
             thumbnail->setAccessibleName(name);
             thumbnail->installEventFilter(this);

@@ -78,7 +78,7 @@ AboutBox::AboutBox(QWidget *parent)
     icon->setObjectName(QStringLiteral("picIcon"));
     icon->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     icon->setLineWidth(2);
-    showPicture(icon, loadDesignPicture(QStringLiteral(":/zelvara/icon_32.png")),
+    showPicture(icon, loadDesignPicture(QStringLiteral(":/zelvara/icon_32.pixels")),
                 QStringLiteral(":/zelvara/icon_32@2x.png"));
     icon->setGeometry(scale.rect(Place::PicIcon));
     icon->setFocusPolicy(Qt::TabFocus);

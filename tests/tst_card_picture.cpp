@@ -1,11 +1,14 @@
 #include "card_catalogue.h"
 #include "card_picture.h"
+#include "design_picture.h"
 #include "double_density.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +21,8 @@ private Q_SLOTS:
     void picturesAreTheCataloguesNames();
     void damagedPictureIsAnError_data();
     void damagedPictureIsAnError();
+    void storedPixelsAreThePictures_data();
+    void storedPixelsAreThePictures();
 };
 
 void tst_CardPicture::picturesAreTheCataloguesNames_data()
@@ -64,9 +69,12 @@ void tst_CardPicture::picturesAreTheCataloguesNames()
         inAppDir.sort();
         QCOMPARE(inAppDir, expected);
     } else {
-        // The recall window reads them from the program's resources.
+        // The recall window reads them from the program's resources: the double-density ones
+        // as they are, the others as their stored pixels.
         for (const QString &name : std::as_const(expected)) {
-            const QString resource = QStringLiteral(":/zelvara/thumbs/") + QFileInfo(name).fileName();
+            QString resource = QStringLiteral(":/zelvara/thumbs/") + QFileInfo(name).fileName();
+            if (!name.contains(QLatin1String("@2x")))
+                resource.replace(QLatin1String(".png"), QLatin1String(".pixels"));
             QVERIFY2(QFile::exists(resource), qPrintable(resource));
         }
     }
@@ -119,6 +127,44 @@ void tst_CardPicture::damagedPictureIsAnError()
         QCOMPARE(why, QString());
     else
         QVERIFY2(why.contains(problem, Qt::CaseInsensitive), qPrintable(why));
+}
+
+void tst_CardPicture::storedPixelsAreThePictures_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("design"); // the picture in assets/design it was made from
+
+    // Every picture compiled in as its pixels, and no other: each has its design picture.
+    QDirIterator it(QStringLiteral(":/zelvara"), {QStringLiteral("*.pixels")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList stored;
+    while (it.hasNext())
+        stored << it.next();
+    stored.sort();
+    QVERIFY(stored.contains(QStringLiteral(":/zelvara/card_back.pixels")));
+    QVERIFY(stored.contains(QStringLiteral(":/zelvara/icon_16.pixels")));
+    QCOMPARE(stored.filter(QStringLiteral("/thumbs/")).size(), CardCatalogue::DeckSize);
+    for (const QString &name : std::as_const(stored)) {
+        QString design = name.mid(QStringLiteral(":/zelvara/").size());
+        design.replace(QLatin1String(".pixels"), QLatin1String(".png"));
+        QTest::newRow(qPrintable(name)) << name << QStringLiteral(ASSETS_DIR "/design/") + design;
+    }
+}
+
+void tst_CardPicture::storedPixelsAreThePictures()
+{
+    // The stored pixels are those of the pixmap the design picture makes: the same pixels in
+    // the same format, so that every window draws exactly what the picture holds.
+    QFETCH(QString, stored);
+    QFETCH(QString, design);
+
+    const QImage picture(design);
+    QVERIFY2(!picture.isNull(), qPrintable(design));
+    const QImage expected = QPixmap::fromImage(picture).toImage();
+    const QImage shown = loadDesignPicture(stored).toImage();
+    QCOMPARE(shown.format(), expected.format());
+    QCOMPARE(shown.size(), expected.size());
+    QVERIFY(shown == expected);
 }
 
 QTEST_MAIN(tst_CardPicture)

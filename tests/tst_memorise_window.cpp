@@ -94,7 +94,7 @@ void tst_MemoriseWindow::freshWindowIsReady()
     QCOMPARE(text(&window, "Lbl_deckposition"), QString());
     QCOMPARE(text(&window, "Lbl_cardnumber"), QStringLiteral("Card No:"));
     QCOMPARE(clock(&window), QStringLiteral("00:00"));
-    QCOMPARE(shownPicture(&window, "Card_Image"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(shownPicture(&window, "Card_Image"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
     auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
     QCOMPARE(dealButton->text(), QStringLiteral("Begin"));
     QVERIFY(dealButton->isEnabled());

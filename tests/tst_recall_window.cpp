@@ -145,7 +145,7 @@ void tst_RecallWindow::freshWindow()
     QCOMPARE(text(window.get(), "Lbl_status"), QStringLiteral("Select card No:"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("1"));
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
-    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
     QVERIFY(child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
     QCOMPARE(m_deck->CheckPosition, qint16(1));
     QCOMPARE(m_deck->CardsCorrect, qint16(0));
@@ -194,7 +194,7 @@ void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(":/zelvara/card_back.png"))));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
     QCOMPARE(m_deck->CheckPosition, qint16(2));
     QVERIFY(answerer.seen.isEmpty());
 }

@@ -107,7 +107,7 @@ QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    WindowStyle::showPicture(label, loadDesignPicture(QStringLiteral(":/zelvara/card_back.png")),
+    WindowStyle::showPicture(label, loadDesignPicture(QStringLiteral(":/zelvara/card_back.pixels")),
                              QStringLiteral(":/zelvara/card_back@2x.png"));
     label->setAccessibleName(QStringLiteral("Card back"));
     return label;

@@ -7,7 +7,9 @@ class QPixmap;
 class QString;
 
 /// Reads a picture file (or a compiled-in picture) by the format its name ends in, and by no
-/// other: no image format plugin is loaded or asked for another format. A picture that cannot
+/// other: no image format plugin is loaded or asked for another format. A compiled-in picture
+/// stored as its pixels (":/zelvara/….pixels", made at build time from the design's PNG) is
+/// not decoded at all: the image shares the program's read-only data. A picture that cannot
 /// be read gives a null image, and @p problem, when given, says why.
 QImage readPictureByName(const QString &path, QString *problem = nullptr);
 
@@ -23,7 +25,7 @@ QPixmap loadDesignPicture(const QString &resourcePath);
 void releaseDesignPicture(const QString &resourcePath);
 
 /// The program's icon for its windows, at the sizes a desktop shows a window's icon
-/// (16 to 128 pixels), each read as loadDesignPicture reads.
+/// (16 to 128 pixels), each read from its stored pixels as loadDesignPicture reads.
 QIcon designIcon();
 
 #endif

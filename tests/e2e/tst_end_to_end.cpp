@@ -325,7 +325,8 @@ void tst_EndToEnd::initTestCase()
                            .convertToFormat(QImage::Format_RGB32));
         QVERIFY(!m_cards.constLast().isNull());
     }
-    m_back = QImage(pictureFile(QStringLiteral(":/zelvara/card_back.png"))).convertToFormat(QImage::Format_RGB32);
+    m_back =
+        QImage(pictureFile(QStringLiteral(ASSETS_DIR "/design/card_back.png"))).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!m_back.isNull());
 
     // A window manager frames the windows, as on a desktop: started here, ended with the test.
