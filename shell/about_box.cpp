@@ -10,14 +10,12 @@
 #include "layout_scale.h"
 #include "window_flags.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 
 using namespace WindowStyle;
 
@@ -113,7 +111,9 @@ AboutBox::AboutBox(QWidget *parent)
     setTextColour(notice, palette().color(QPalette::Highlight));
     notice->setAccessibleName(notice->text());
     notice->setFocusPolicy(Qt::StrongFocus);
-    connect(notice, &ClickableLabel::clicked, this, &AboutBox::onNoticeClicked);
+    // The page opens through the program's one opener, which says when nothing could open it.
+    connect(notice, &ClickableLabel::clicked, this,
+            [this] { Q_EMIT linkActivated(QString::fromUtf8(ZelvaraWebAddress)); });
 
     QPushButton *ok = addButton(this, "cmdOK", QStringLiteral("OK"), scale.rect(Place::CmdOk));
     // Enter presses the default button; Escape rejects the dialog. Both close it.
@@ -123,10 +123,4 @@ AboutBox::AboutBox(QWidget *parent)
     setTabOrder(ok, icon);
     setTabOrder(icon, notice);
     ok->setFocus();
-}
-
-void AboutBox::onNoticeClicked()
-{
-    // Whether a browser opened is not checked: the box shows nothing of its own either way.
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(ZelvaraWebAddress)));
 }

@@ -53,8 +53,3 @@ SpokenGroup::SpokenGroup(QWidget *parent, const char *name, const QList<QWidget 
         label->show();
     }
 }
-
-QString spokenTime(const QLabel *minutes, const QLabel *seconds)
-{
-    return minutes->text() + QLatin1Char(':') + seconds->text();
-}
