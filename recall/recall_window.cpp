@@ -231,12 +231,11 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         // The prompt takes no more than a stored name keeps.
         QInputDialog prompt(this);
         prompt.setWindowTitle(QStringLiteral("High Score"));
-        drawFocusFromStart(&prompt);
         prompt.setInputMode(QInputDialog::TextInput);
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
             field->setMaxLength(MaxScoreNameLength);
-        WindowStyle::placeBoxOnOwner(&prompt, this);
+        WindowStyle::readyBox(&prompt, this);
         return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
@@ -253,7 +252,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         waiting->setWindowTitle(QStringLiteral("High Score"));
         waiting->setWindowModality(Qt::WindowModal);
         waiting->setMinimumDuration(0);
-        WindowStyle::placeBoxOnOwner(waiting.get(), this);
+        WindowStyle::readyBox(waiting.get(), this);
         waiting->show();
     };
     m_recorder.record(score, dialogs);
@@ -262,7 +261,6 @@ void RecallWindow::RecordHighScore(const RunScore &score)
 void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
-    drawFocusFromStart(&box);
-    WindowStyle::placeBoxOnOwner(&box, this);
+    WindowStyle::readyBox(&box, this);
     box.exec();
 }

@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSize>
 
 using namespace WindowStyle;
 
@@ -63,11 +64,8 @@ AboutBox::AboutBox(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Zelvara"));
     drawFocusFromStart(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(designIcon());
-    WindowStyle::keepFrameFixed(this);
     namespace Place = Layout::About;
+    setFixedWindow(this, QSize(), true, Qt::Dialog);
     const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
     setFixedSize(scale.size(Place::Client));
 

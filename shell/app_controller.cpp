@@ -190,7 +190,7 @@ void AppController::sayNotOpened(QPointer<QMessageBox> &message, QWidget *owner,
         message->setAttribute(Qt::WA_DeleteOnClose);
         // The run goes on while the message shows.
         message->setWindowModality(Qt::NonModal);
-        WindowStyle::placeBoxOnOwner(message, owner);
+        WindowStyle::readyBox(message, owner);
     }
     message->setText(text);
     WindowStyle::bringForward(message);
