@@ -233,7 +233,7 @@ void benchDeals(Results &results, int windows)
         auto *button = child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"));
         auto *label = child<QLabel>(&window, QStringLiteral("Card_Image"));
         for (int i = 0; i < CardCatalogue::DeckSize; ++i) {
-            const QString path = deck.imagePathOf(deck.DeckOrder[i]);
+            const QString path = deck.imagePathOf(deck.DeckOrder()[i]);
             const QString at = QStringLiteral("window %1 deal %2").arg(w + 1).arg(i + 1);
             // The bare load goes first in even windows and second in odd ones, so
             // neither side always finds the other's data warm.
@@ -249,7 +249,7 @@ void benchDeals(Results &results, int windows)
                 bare();
             const qint64 before = label->pixmap().cacheKey();
             const ClickTimes times = timedClick(button, label);
-            if (deck.DeckPosition != i + 1 || label->pixmap().cacheKey() == before)
+            if (deck.DeckPosition() != i + 1 || label->pixmap().cacheKey() == before)
                 qFatal("bench_windows: deal %d did not show a new card", i + 1);
             handler.add(times.handlerEnd - times.handlerStart, at);
             dealt.add(times.painted, at);
@@ -438,7 +438,7 @@ void benchPicks(Results &results, int windows)
         auto *check = child<QPushButton>(window.get(), QStringLiteral("Cmd_check"));
         auto *label = child<QLabel>(window.get(), QStringLiteral("Image_card"));
         for (int i = 0; i < CardCatalogue::DeckSize; ++i) {
-            const CardValue card = deck.DeckOrder[i];
+            const CardValue card = deck.DeckOrder()[i];
             child<QRadioButton>(window.get(), QStringLiteral("Option_") + CardCatalogue::controlSuffix(card))
                 ->setChecked(true);
             settle();
@@ -447,11 +447,11 @@ void benchPicks(Results &results, int windows)
                 break;
             }
             const qint64 ns = timedClick(check, label).painted;
-            if (deck.CardsCorrect != i + 1)
+            if (deck.CardsCorrect() != i + 1)
                 qFatal("bench_windows: pick %d was not judged right", i + 1);
             picks.add(ns, QStringLiteral("run %1 pick %2").arg(w + 1).arg(i + 1));
         }
-        if (deck.CardsCorrect != CardCatalogue::DeckSize)
+        if (deck.CardsCorrect() != CardCatalogue::DeckSize)
             qFatal("bench_windows: the recall run did not end with the whole deck named");
         window.reset();
         settle();
@@ -484,7 +484,7 @@ void benchClock(Results &results, int seconds)
     dealer.setTimerType(Qt::PreciseTimer);
     dealer.setInterval(300);
     QObject::connect(&dealer, &QTimer::timeout, [&] {
-        if (deck.DeckPosition < CardCatalogue::DeckSize)
+        if (deck.DeckPosition() < CardCatalogue::DeckSize)
             QTest::mouseClick(button, Qt::LeftButton);
         else
             dealer.stop();
@@ -500,7 +500,7 @@ void benchClock(Results &results, int seconds)
     reader.setTimerType(Qt::PreciseTimer);
     QObject::connect(&reader, &QTimer::timeout, [&] {
         readAt = wall.nsecsElapsed();
-        shown = deck.ElapsedMinutes * 60 + deck.ElapsedSeconds;
+        shown = deck.ElapsedMinutes() * 60 + deck.ElapsedSeconds();
         running = clockTimer->isActive();
         // Quitting closes the window, which stops the clock.
         QCoreApplication::quit();
@@ -516,7 +516,7 @@ void benchClock(Results &results, int seconds)
         qFatal("bench_windows: the clock was not running when it was read");
 
     const double wallSeconds = double(readAt) / 1e9;
-    results.add(QStringLiteral("clock.deals"), qsizetype(deck.DeckPosition));
+    results.add(QStringLiteral("clock.deals"), qsizetype(deck.DeckPosition()));
     results.add(QStringLiteral("clock.wall_s"), wallSeconds);
     results.add(QStringLiteral("clock.shown_s"), qsizetype(shown));
     results.add(QStringLiteral("clock.shown_minus_wall_s"), double(shown) - wallSeconds);

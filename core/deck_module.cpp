@@ -25,7 +25,9 @@ void DeckModule::startRun()
 
 DeckModule::Deal DeckModule::deal()
 {
-    const Deal dealt{cardAt(m_deckPosition), checkedAdd(m_deckPosition, 1, "deck position"),
+    const CardValue card = cardAt(m_deckPosition);
+    const qint16 number = checkedAdd(m_deckPosition, 1, "deck position");
+    const Deal dealt{card, imagePathOf(card), dealNumberText(number), dealSpoken(card, number),
                      m_deckPosition == CardCatalogue::DeckSize - 1};
     // Every deal switches the clock on while it is short of 60:00, and off after that.
     m_clockRunning = !m_timeUp;
@@ -42,11 +44,12 @@ bool DeckModule::tick()
     return true;
 }
 
-void DeckModule::startRecall()
+DeckModule::RecallStart DeckModule::startRecall()
 {
     m_checkPosition = 1;
     m_cardsCorrect = 0;
     m_recallOpen = true;
+    return {recallPositionText(m_checkPosition), cardsCorrectText(m_cardsCorrect), time()};
 }
 
 DeckModule::Check DeckModule::check(std::optional<CardValue> picked)
@@ -54,35 +57,38 @@ DeckModule::Check DeckModule::check(std::optional<CardValue> picked)
     Check result;
     if (!m_recallOpen)
         return result;
+    const qint16 judged = m_checkPosition;
     if (picked) {
         // Right or wrong, the card that really lay at this position is shown, not the one picked.
         result.shown = cardAt(m_checkPosition - 1);
-        if (*picked != result.shown) {
-            result.verdict = Check::Verdict::Incorrect;
-            return endRecall(result);
-        }
-        result.verdict = Check::Verdict::Correct;
-        increment(m_cardsCorrect, "cards correct");
+        result.picture = imagePathOf(result.shown);
+        result.verdict = *picked == result.shown ? Verdict::Correct : Verdict::Incorrect;
+        if (result.verdict == Verdict::Correct)
+            increment(m_cardsCorrect, "cards correct");
     }
-    if (m_checkPosition == CardCatalogue::DeckSize) {
+    // A wrong pick ends the recall where it stands; any other click moves on, and the one
+    // that passes position 52 ends it at the end of the deck.
+    if (result.verdict == Verdict::Incorrect) {
+        result.over = true;
+    } else if (m_checkPosition == CardCatalogue::DeckSize) {
         m_checkPosition = 0;
-        return endRecall(result);
+        result.over = true;
+    } else {
+        increment(m_checkPosition, "recall position");
     }
-    increment(m_checkPosition, "recall position");
+    result.answer = verdictText(result.verdict, judged, result.shown, result.over, m_checkPosition);
+    result.cardsCorrect = cardsCorrectText(m_cardsCorrect);
+    result.position = recallPositionText(m_checkPosition);
+    if (result.over)
+        endRecall(&result);
     return result;
 }
 
-DeckModule::Check DeckModule::endRecall(Check check)
+void DeckModule::endRecall(Check *check)
 {
     m_recallOpen = false;
-    check.over = true;
-    check.score = {m_cardsCorrect, m_elapsedMinutes, m_elapsedSeconds};
-    // Only a deck named right all through is congratulated; positions passed with no card
-    // selected are not correct picks.
-    check.message = m_cardsCorrect == CardCatalogue::DeckSize
-                        ? QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly.")
-                        : QStringLiteral("You have memorized %1 cards correctly.").arg(m_cardsCorrect);
-    return check;
+    check->score = {m_cardsCorrect, m_elapsedMinutes, m_elapsedSeconds};
+    check->message = resultMessage(m_cardsCorrect);
 }
 
 void DeckModule::ShuffleDeck()

@@ -4,45 +4,56 @@
 #include "card_catalogue.h"
 #include "deck_shuffle.h"
 #include "run_score.h"
+#include "run_texts.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-/// The values the windows share during a run and the rules that change them; they outlive
-/// every window. The windows show these values and pass on the user's clicks; the clock's
-/// timer belongs to the memorisation window, but whether it runs is decided here.
+/// The run: the values the windows share and the rules that change them; it outlives every
+/// window. Its values are read through the accessors below, named as the design names them,
+/// and only its own rules write them. Each step returns everything a window draws and says
+/// for it; the windows pass on the user's clicks. The clock's timer belongs to the
+/// memorisation window, but whether it runs is decided here.
 class DeckModule
 {
 public:
-    /// What one deal shows.
+    /// What one deal shows and says.
     struct Deal
     {
-        CardValue card; ///< The card dealt.
-        qint16 number;  ///< Its position in the deck, 1 … 52.
-        bool lastCard;  ///< It was the 52nd: the deal is over and the recall may begin.
+        CardValue card;  ///< The card dealt.
+        QString picture; ///< Its picture file.
+        RunText number;  ///< Its position in the deck, 1 … 52, shown under it.
+        QString spoken;  ///< What is said as it is dealt.
+        bool lastCard;   ///< It was the 52nd: the deal is over and the recall may begin.
     };
 
-    /// What one click of "Check Card" comes to, for the recall window to draw.
+    /// What the recall window shows as a recall begins.
+    struct RecallStart
+    {
+        RunText position;     ///< The position asked for first.
+        RunText cardsCorrect; ///< No card named yet.
+        ClockText time;       ///< The memorisation time, frozen.
+    };
+
+    /// What one click of "Check Card" comes to, for the recall window to draw and say.
     struct Check
     {
-        enum class Verdict {
-            None,      ///< No card was selected, or the recall was over: nothing was judged.
-            Correct,   ///< The pick was the card at the recall position.
-            Incorrect, ///< It was not; the recall is over.
-        };
-
         Verdict verdict = Verdict::None;
-        CardValue shown = 0; ///< After a verdict, the card to show: the one at the position, which a right pick is.
-        bool over = false;   ///< This click ended the recall, by a wrong pick or at the end of the deck.
-        RunScore score;      ///< When over: what the run scored.
-        QString message;     ///< When over: the result message.
+        CardValue shown = 0;  ///< After a verdict, the card to show: the one at the position, which a right pick is.
+        QString picture;      ///< After a verdict, the picture file of that card.
+        RunText answer;       ///< The answer label's text, and what is said of the click.
+        RunText cardsCorrect; ///< The count of cards named right so far.
+        RunText position;     ///< The position asked for next (0 once the deck is named through).
+        bool over = false;    ///< This click ended the recall, by a wrong pick or at the end of the deck.
+        RunScore score;       ///< When over: what the run scored.
+        QString message;      ///< When over: the result message.
     };
 
     /// A run whose card pictures are the files in pictureDir.
     explicit DeckModule(const QString &pictureDir);
-    // The public values below refer into this object: a copy would read another run.
+    // The windows hold the one run of the program: a copy would be another run.
     DeckModule(const DeckModule &) = delete;
     DeckModule &operator=(const DeckModule &) = delete;
 
@@ -56,6 +67,9 @@ public:
     /// One second of the memorisation clock; true when this tick reached 60:00 and stopped it.
     bool tick();
 
+    /// The memorisation time as the clock shows and says it.
+    ClockText time() const { return clockText(m_elapsedMinutes, m_elapsedSeconds); }
+
     /// Whether the memorisation clock should be running.
     bool clockRunning() const { return m_clockRunning; }
 
@@ -63,7 +77,7 @@ public:
     void stopClock() { m_clockRunning = false; }
 
     /// Starts the recall of the dealt deck at position 1 with no card correct.
-    void startRecall();
+    RecallStart startRecall();
 
     /// One click of "Check Card": judges the picked card against the recall position, or,
     /// with none picked, judges nothing. A wrong pick ends the recall where it stands; any
@@ -84,6 +98,17 @@ public:
     /// Tests replace the random source to get a known order; empty means fresh seeding.
     void setRandomSource(RandomSource source) { m_randomSource = std::move(source); }
 
+    // The run's values, as the windows and the tests read them.
+    const DeckArray &DeckOrder() const { return m_deckOrder; }
+    qint16 DeckPosition() const { return m_deckPosition; }
+    qint16 ElapsedMinutes() const { return m_elapsedMinutes; }
+    qint16 ElapsedSeconds() const { return m_elapsedSeconds; }
+    qint16 CheckPosition() const { return m_checkPosition; }
+    qint16 CardsCorrect() const { return m_cardsCorrect; }
+    const QStringList &CardImagePath() const { return m_cardImagePath; }
+    /// The clock has stopped by itself at 60:00; only a fresh run clears it.
+    bool TimeUp() const { return m_timeUp; }
+
 private:
     DeckArray m_deckOrder{};
     qint16 m_deckPosition = 0;
@@ -94,18 +119,6 @@ private:
     QStringList m_cardImagePath;
     bool m_timeUp = false;
 
-public:
-    // The run's values, as every window reads them; only the run above changes them.
-    const DeckArray &DeckOrder = m_deckOrder;
-    const qint16 &DeckPosition = m_deckPosition;
-    const qint16 &ElapsedMinutes = m_elapsedMinutes;
-    const qint16 &ElapsedSeconds = m_elapsedSeconds;
-    const qint16 &CheckPosition = m_checkPosition;
-    const qint16 &CardsCorrect = m_cardsCorrect;
-    const QStringList &CardImagePath = m_cardImagePath;
-    /// The clock has stopped by itself at 60:00; only a fresh run clears it.
-    const bool &TimeUp = m_timeUp;
-
 private:
     /// Puts a new random order into DeckOrder, from the injected source or a freshly seeded one.
     void ShuffleDeck();
@@ -113,8 +126,8 @@ private:
     /// Fills CardImagePath with the picture path of every card in pictureDir.
     void FillCardImagePath(const QString &pictureDir);
 
-    /// Ends the recall with what the click came to so far.
-    Check endRecall(Check check);
+    /// Ends the recall: what the run scored and the result message.
+    void endRecall(Check *check);
 
     /// Adds one to a counter, stopping the program on 16-bit overflow.
     static void increment(qint16 &counter, const char *what);

@@ -7,7 +7,6 @@
 #include "deck_module.h"
 #include "keyboard_focus.h"
 #include "layout_scale.h"
-#include "memorisation_clock.h"
 #include "spoken_group.h"
 #include "window_flags.h"
 
@@ -46,6 +45,7 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
     // Loading the window starts a fresh run.
     m_deck.startRun();
     followClock();
+    showClock();
 }
 
 void MemoriseWindow::buildMenus()
@@ -110,21 +110,17 @@ void MemoriseWindow::buildControls(const LayoutScale &scale)
 
     setTabOrder(m_deal, m_check);
     m_deal->setFocus();
-    nameClock();
 }
 
 void MemoriseWindow::onDeal()
 {
     const DeckModule::Deal dealt = m_deck.deal();
-    const QString number = QString::number(dealt.number);
-    m_position->setText(number);
-    m_position->setAccessibleName(QStringLiteral("Card ") + number);
+    m_position->setText(dealt.number.shown);
+    m_position->setAccessibleName(dealt.number.spoken);
     followClock();
 
-    showCardPicture(m_card, dealt.card, m_deck.imagePathOf(dealt.card));
-    m_announcer->announce(
-        QStringLiteral("%1, card %2 of %3")
-            .arg(CardCatalogue::spokenName(dealt.card), number, QString::number(CardCatalogue::DeckSize)));
+    showCardPicture(m_card, dealt.card, dealt.picture);
+    m_announcer->announce(dealt.spoken);
 
     if (dealt.lastCard) {
         m_deal->setEnabled(false);
@@ -163,12 +159,8 @@ void MemoriseWindow::onTick()
 
 void MemoriseWindow::showClock()
 {
-    m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
-    m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
-    nameClock();
-}
-
-void MemoriseWindow::nameClock()
-{
-    m_clock->setAccessibleName(spokenTime(m_minutes, m_seconds));
+    const ClockText time = m_deck.time();
+    m_minutes->setText(time.minutes);
+    m_seconds->setText(time.seconds);
+    m_clock->setAccessibleName(time.spoken);
 }

@@ -45,7 +45,6 @@ private:
     void buildControls(const WindowStyle::LayoutScale &scale);
     void followClock();
     void showClock();
-    void nameClock();
 
     DeckModule &m_deck;
     QTimer *m_timer = nullptr;

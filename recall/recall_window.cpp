@@ -53,11 +53,12 @@ RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, 
     buildControls(scale);
 
     // Loading the window begins a recall run.
-    m_deck.startRecall();
-    showPosition();
-    m_minutes->setText(TwoDigit(m_deck.ElapsedMinutes));
-    m_seconds->setText(TwoDigit(m_deck.ElapsedSeconds));
-    m_clock->setAccessibleName(spokenTime(m_minutes, m_seconds));
+    const DeckModule::RecallStart start = m_deck.startRecall();
+    showText(m_position, start.position);
+    showText(m_cardsCorrect, start.cardsCorrect);
+    m_minutes->setText(start.time.minutes);
+    m_seconds->setText(start.time.seconds);
+    m_clock->setAccessibleName(start.time.spoken);
 }
 
 void RecallWindow::buildGrid(const LayoutScale &scale)
@@ -99,7 +100,6 @@ void RecallWindow::buildControls(const LayoutScale &scale)
              labelFont);
     m_cardsCorrect =
         addLabel(this, "Lbl_cardscorrect", QStringLiteral("0"), scale.rect(Place::LblCardsCorrect), labelFont);
-    nameCardsCorrect();
     addLabel(this, "Lbl_timer", QStringLiteral("Time:"), scale.rect(Place::LblTimer), labelFont);
     m_minutes = addLabel(this, "Lbl_minutes", QStringLiteral("00"), scale.rect(Place::LblMinutes), labelFont);
     QLabel *colon = addLabel(this, "Lbl_colon", QStringLiteral(":"), scale.rect(Place::LblColon), labelFont);
@@ -191,61 +191,35 @@ void RecallWindow::keyPressEvent(QKeyEvent *event)
 void RecallWindow::onCheck()
 {
     // The options are exclusive: at most one is selected and judged. With none, the run
-    // judges nothing and moves on.
+    // judges nothing and moves on. The window draws and says what the run tells it.
     QAbstractButton *picked = m_options->checkedButton();
-    const int judged = m_deck.CheckPosition;
     const DeckModule::Check check =
         m_deck.check(picked ? std::optional<CardValue>(CardValue(m_options->id(picked))) : std::nullopt);
-    QString spoken;
-    switch (check.verdict) {
-    case DeckModule::Check::Verdict::Correct:
-        showCard(check.shown);
-        m_answer->setText(QStringLiteral("Correct"));
-        m_cardsCorrect->setText(QString::number(m_deck.CardsCorrect));
-        nameCardsCorrect();
-        spoken = QStringLiteral("Correct");
-        break;
-    case DeckModule::Check::Verdict::Incorrect:
-        m_answer->setText(QStringLiteral("Incorrect"));
-        showCard(check.shown);
+    if (check.verdict != Verdict::None) {
+        showCardPicture(m_card, check.shown, check.picture);
+        m_answer->setText(check.answer.shown);
+    }
+    if (check.verdict == Verdict::Correct)
+        showText(m_cardsCorrect, check.cardsCorrect);
+    if (check.verdict == Verdict::Incorrect) {
         // The position the run stopped at is no longer asked for.
         m_status->hide();
         m_position->hide();
-        spoken = QStringLiteral("Incorrect. Card %1 was %2").arg(judged).arg(CardCatalogue::spokenName(check.shown));
-        break;
-    case DeckModule::Check::Verdict::None:
-        spoken = QStringLiteral("No card picked");
-        break;
     }
-    if (!check.over)
-        spoken += QStringLiteral(". Select card %1").arg(m_deck.CheckPosition);
     // Said before the boxes that end the run, which a screen reader then reads as dialogs.
-    m_announcer->announce(spoken);
+    m_announcer->announce(check.answer.spoken);
     if (check.over) {
         m_check->setEnabled(false);
         RecordHighScore(check.score);
         showResult(check.message);
     }
-    showPosition();
-    if (check.over)
-        Q_EMIT runFinished(check.score);
+    showText(m_position, check.position);
 }
 
-void RecallWindow::showPosition()
+void RecallWindow::showText(QLabel *label, const RunText &text)
 {
-    const QString number = QString::number(m_deck.CheckPosition);
-    m_position->setText(number);
-    m_position->setAccessibleName(QStringLiteral("Select card ") + number);
-}
-
-void RecallWindow::nameCardsCorrect()
-{
-    m_cardsCorrect->setAccessibleName(QStringLiteral("Cards memorized: ") + m_cardsCorrect->text());
-}
-
-void RecallWindow::showCard(CardValue card)
-{
-    showCardPicture(m_card, card, m_deck.imagePathOf(card));
+    label->setText(text.shown);
+    label->setAccessibleName(text.spoken);
 }
 
 void RecallWindow::RecordHighScore(const RunScore &score)
@@ -257,12 +231,11 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         // The prompt takes no more than a stored name keeps.
         QInputDialog prompt(this);
         prompt.setWindowTitle(QStringLiteral("High Score"));
-        drawFocusFromStart(&prompt);
         prompt.setInputMode(QInputDialog::TextInput);
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
             field->setMaxLength(MaxScoreNameLength);
-        WindowStyle::placeBoxOnOwner(&prompt, this);
+        WindowStyle::readyBox(&prompt, this);
         return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
@@ -279,7 +252,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         waiting->setWindowTitle(QStringLiteral("High Score"));
         waiting->setWindowModality(Qt::WindowModal);
         waiting->setMinimumDuration(0);
-        WindowStyle::placeBoxOnOwner(waiting.get(), this);
+        WindowStyle::readyBox(waiting.get(), this);
         waiting->show();
     };
     m_recorder.record(score, dialogs);
@@ -288,7 +261,6 @@ void RecallWindow::RecordHighScore(const RunScore &score)
 void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
-    drawFocusFromStart(&box);
-    WindowStyle::placeBoxOnOwner(&box, this);
+    WindowStyle::readyBox(&box, this);
     box.exec();
 }

@@ -4,6 +4,7 @@
 #include "card_catalogue.h"
 #include "card_typing.h"
 #include "run_score.h"
+#include "run_texts.h"
 
 #include <QHash>
 #include <QWidget>
@@ -39,10 +40,6 @@ Q_SIGNALS:
     /// "Exit": back to a fresh memorisation run.
     void exitRequested();
 
-    /// The recall has ended, by a wrong pick or at the end of the deck: the run has been
-    /// recorded and its result shown. Emitted once per recall.
-    void runFinished(const RunScore &score);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool focusNextPrevChild(bool next) override;
@@ -56,9 +53,7 @@ private:
     void buildControls(const WindowStyle::LayoutScale &scale);
     void RecordHighScore(const RunScore &score);
     void showResult(const QString &text);
-    void showCard(CardValue card);
-    void showPosition();
-    void nameCardsCorrect();
+    static void showText(QLabel *label, const RunText &text);
 
     DeckModule &m_deck;
     const HighScoreRecorder &m_recorder;

@@ -5,8 +5,8 @@
 #include "controls.h"
 #include "keyboard_focus.h"
 #include "layout_scale.h"
-#include "memorisation_clock.h"
 #include "report_box.h"
+#include "run_texts.h"
 #include "score_file.h"
 #include "spoken_group.h"
 #include "window_flags.h"
@@ -124,7 +124,7 @@ void HighScoresWindow::buildControls(const LayoutScale &scale)
         // A screen reader hears each row as one text, not as six separate labels.
         r.group = new SpokenGroup(this, qPrintable(QStringLiteral("row%1").arg(row)),
                                   {r.place, r.name, r.cards, r.minutes, colon, r.seconds});
-        nameRow(r, QString());
+        nameRow(r, QString(), clockText(0, 0));
     }
 
     QPushButton *close = addButton(this, "cmdClose", QStringLiteral("Exit"), scale.rect(Place::CmdClose));
@@ -147,9 +147,10 @@ void HighScoresWindow::fillRows(const QString &scoresPath)
         const QString name = shownName(record.name);
         showName(r.name, name);
         r.cards->setText(QString::number(record.cards));
-        r.minutes->setText(TwoDigit(record.minutes));
-        r.seconds->setText(TwoDigit(record.seconds));
-        nameRow(r, name);
+        const ClockText time = clockText(record.minutes, record.seconds);
+        r.minutes->setText(time.minutes);
+        r.seconds->setText(time.seconds);
+        nameRow(r, name, time);
     }
 }
 
@@ -172,8 +173,7 @@ void HighScoresWindow::showName(QLabel *label, const QString &name)
     }
 }
 
-void HighScoresWindow::nameRow(const Row &row, const QString &wholeName)
+void HighScoresWindow::nameRow(const Row &row, const QString &wholeName, const ClockText &time)
 {
-    row.group->setAccessibleName(
-        spokenRow(row.place->text(), wholeName, row.cards->text(), spokenTime(row.minutes, row.seconds)));
+    row.group->setAccessibleName(spokenRow(row.place->text(), wholeName, row.cards->text(), time.spoken));
 }

@@ -1,6 +1,8 @@
 #ifndef ZELVARA_HIGH_SCORES_WINDOW_H
 #define ZELVARA_HIGH_SCORES_WINDOW_H
 
+#include "run_texts.h"
+
 #include <QWidget>
 
 #include <array>
@@ -37,7 +39,7 @@ private:
     void buildControls(const WindowStyle::LayoutScale &scale);
     void fillRows(const QString &scoresPath);
     static void showName(QLabel *label, const QString &name);
-    static void nameRow(const Row &row, const QString &wholeName);
+    static void nameRow(const Row &row, const QString &wholeName, const ClockText &time);
 
     std::array<Row, 10> m_rows{};
     /// Why the file could not be read, said once the window shows; empty when it could.

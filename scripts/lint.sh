@@ -22,18 +22,17 @@ bash scripts/need_packages.sh build gcc xserver session_bus lint || exit 1
 CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)
 CLANG_TIDY=$(command -v clang-tidy-14 || command -v clang-tidy)
 RUN_CLANG_TIDY=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
-CLANGXX=$(command -v clang++-14 || command -v clang++)
 
 # The lint preset: Clang compiles, so that the fuzz target is configured too, and the
 # benchmarks are in. Only the moc output is built, not the program. The asset tool is a
-# project of its own, configured beside it.
+# project of its own, configured by its own lint preset (assets/tools/CMakePresets.json)
+# beside it.
 echo "lint: configuring $BUILD_DIR"
 mkdir -p "$BUILD_DIR"
 CONFIGURE_LOG=$BUILD_DIR/configure.log
 cmake --preset lint >"$CONFIGURE_LOG" 2>&1 \
     && cmake --build --preset lint >>"$CONFIGURE_LOG" 2>&1 \
-    && cmake -S assets/tools -B "$TOOLS_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER="$CLANGXX" >>"$CONFIGURE_LOG" 2>&1
+    && (cd assets/tools && cmake --preset lint) >>"$CONFIGURE_LOG" 2>&1
 if [ $? -ne 0 ]; then
     cat "$CONFIGURE_LOG"
     echo "lint: FAILED: cmake could not configure $BUILD_DIR"
@@ -64,17 +63,27 @@ ours="^$root_pattern/(core|ui|memorise|recall|scores|shell|tests|bench|assets)/"
 echo "lint: clang-tidy, $JOBS at a time"
 tidy_failed=0
 for database in "$BUILD_DIR" "$TOOLS_BUILD_DIR"; do
-    "$RUN_CLANG_TIDY" -p "$database" -clang-tidy-binary "$CLANG_TIDY" -j "$JOBS" -quiet "$ours" \
-        >"$LOGS/tidy-$(basename "$database").log" 2>&1 || tidy_failed=1
+    name=$(basename "$database")
+    "$RUN_CLANG_TIDY" -p "$database" -clang-tidy-binary "$CLANG_TIDY" -j "$JOBS" -quiet \
+        -export-fixes "$LOGS/tidy-$name.yaml" "$ours" >"$LOGS/tidy-$name.log" 2>&1 || tidy_failed=1
 done
-if [ "$tidy_failed" -ne 0 ]; then
-    # run-clang-tidy logs every file's command line and colours the findings; the same
-    # finding in a header is reported once for every file that includes it.
-    sed 's/\x1b\[[0-9;]*m//g' "$LOGS"/tidy-*.log | grep -v -E "^$CLANG_TIDY |^[0-9]+ warnings? generated\.$" \
-        >"$LOGS/tidy"
-    cat "$LOGS/tidy"
-    tidy_findings=$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (error|warning):' "$LOGS/tidy" | sort -u | wc -l)
-    failed+=("clang-tidy: $tidy_findings findings")
+# The findings are counted in the files run-clang-tidy exports (YAML, read with the
+# python3-yaml that run-clang-tidy itself needs): one diagnostic an entry, the same finding
+# in a header exported once for every file that includes it, so each is counted by its
+# check, file and offset.
+tidy_findings=0
+for fixes in "$LOGS"/tidy-*.yaml; do
+    [ -f "$fixes" ] || continue
+    tidy_findings=$((tidy_findings + $(python3 -c '
+import sys, yaml
+entries = (yaml.safe_load(open(sys.argv[1])) or {}).get("Diagnostics") or []
+print(len({(e["DiagnosticName"], e["DiagnosticMessage"].get("FilePath"), e["DiagnosticMessage"].get("FileOffset"))
+           for e in entries}))' "$fixes")))
+done
+if [ "$tidy_failed" -ne 0 ] || [ "$tidy_findings" -ne 0 ]; then
+    cat "$LOGS"/tidy-*.log
+    # A run that failed without a finding exported (a compile error, say) counts as one.
+    failed+=("clang-tidy: $((tidy_findings > 0 ? tidy_findings : 1)) findings")
 fi
 
 # (c) cppcheck. It reads the Qt headers through its qt library, not from disk, so it is told

@@ -8,7 +8,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/need_packages.sh window_manager
 bash scripts/setup.sh
-(cd "${BUILD_DIR:-build}" && ctest --output-on-failure --timeout 300)
+# The default test preset of CMakePresets.json: the suite in build/, each test's output shown
+# when it fails.
+ctest --preset default
 bash tests/package/reproducible.sh "${DEB_BUILD_DIR:-build-deb}"
 changes=("${DEB_BUILD_DIR:-build-deb}"/zelvara_*.changes)
 bash tests/package/test_package.sh "${changes[0]}" "${BUILD_DIR:-build}/tests/e2e/tst_end_to_end"
@@ -17,5 +19,5 @@ bash tests/fuzz/run_fuzz.sh 60
 bash scripts/lint.sh
 
 # Every step above stops the script on a failure: reaching here, the whole suite passed.
-total=$(cd "${BUILD_DIR:-build}" && ctest -N | sed -n 's/^Total Tests: //p')
+total=$(ctest --preset default -N | sed -n 's/^Total Tests: //p')
 echo "suite: ${total} passed, 0 failed"

@@ -10,14 +10,13 @@
 #include "layout_scale.h"
 #include "window_flags.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
+#include <QSize>
 
 using namespace WindowStyle;
 
@@ -65,11 +64,8 @@ AboutBox::AboutBox(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("About Zelvara"));
     drawFocusFromStart(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowIcon(designIcon());
-    WindowStyle::keepFrameFixed(this);
     namespace Place = Layout::About;
+    setFixedWindow(this, QSize(), true, Qt::Dialog);
     const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
     setFixedSize(scale.size(Place::Client));
 
@@ -113,7 +109,9 @@ AboutBox::AboutBox(QWidget *parent)
     setTextColour(notice, palette().color(QPalette::Highlight));
     notice->setAccessibleName(notice->text());
     notice->setFocusPolicy(Qt::StrongFocus);
-    connect(notice, &ClickableLabel::clicked, this, &AboutBox::onNoticeClicked);
+    // The page opens through the program's one opener, which says when nothing could open it.
+    connect(notice, &ClickableLabel::clicked, this,
+            [this] { Q_EMIT linkActivated(QString::fromUtf8(ZelvaraWebAddress)); });
 
     QPushButton *ok = addButton(this, "cmdOK", QStringLiteral("OK"), scale.rect(Place::CmdOk));
     // Enter presses the default button; Escape rejects the dialog. Both close it.
@@ -123,10 +121,4 @@ AboutBox::AboutBox(QWidget *parent)
     setTabOrder(ok, icon);
     setTabOrder(icon, notice);
     ok->setFocus();
-}
-
-void AboutBox::onNoticeClicked()
-{
-    // Whether a browser opened is not checked: the box shows nothing of its own either way.
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(ZelvaraWebAddress)));
 }

@@ -12,8 +12,9 @@ class AboutBox : public QDialog
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 
-private Q_SLOTS:
-    void onNoticeClicked();
+Q_SIGNALS:
+    /// The maker's notice was clicked (or pressed with Enter or Space): its web page is to open.
+    void linkActivated(const QString &address);
 };
 
 #endif

@@ -15,7 +15,7 @@ AppController::AppController(const QString &appDir, QObject *parent)
     , m_deck(appDir)
     , m_recorder(scoresFile(appDir))
 {
-    connect(&m_helpOpener, &DocumentOpener::failed, this, &AppController::onHelpNotOpened);
+    connect(&m_opener, &DocumentOpener::failed, this, &AppController::onNotOpened);
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
     // none may be open, so the controller, not Qt, decides when the program ends.
     qApp->setQuitOnLastWindowClosed(false);
@@ -148,31 +148,50 @@ void AppController::showSplash()
 
 void AppController::showAbout()
 {
-    showOnce(m_about, [] { return new AboutBox; });
+    showOnce(m_about, [this] {
+        auto *about = new AboutBox;
+        connect(about, &AboutBox::linkActivated, this, &AppController::openLink);
+        return about;
+    });
 }
 
 void AppController::openHelp()
 {
     // Nothing checks that the document is there: once the desktop has taken it, what the
     // viewer does is the desktop's. A desktop with no program to hand it to is told.
-    m_helpOpener.open(appFilePath(m_appDir, QString::fromLatin1(HelpFileName)));
+    m_opener.open(appFilePath(m_appDir, QString::fromLatin1(HelpFileName)));
 }
 
-void AppController::onHelpNotOpened(const QString &path)
+void AppController::openLink(const QString &address)
+{
+    m_opener.open(address);
+}
+
+void AppController::onNotOpened(const QString &target)
 {
     // The opener may report long after it was asked: the window that asked may be gone.
-    if (!m_main)
+    if (target == appFilePath(m_appDir, QString::fromLatin1(HelpFileName))) {
+        if (m_main)
+            sayNotOpened(m_helpMessage, m_main, "helpNotOpened",
+                         QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1")
+                             .arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
         return;
-    const QString text = QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1")
-                             .arg(QDir::toNativeSeparators(QDir::cleanPath(path)));
-    if (!m_helpMessage) {
-        m_helpMessage = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zelvara"), text, QMessageBox::Ok, m_main);
-        m_helpMessage->setObjectName(QStringLiteral("helpNotOpened"));
-        m_helpMessage->setAttribute(Qt::WA_DeleteOnClose);
-        // The run goes on while the message shows.
-        m_helpMessage->setWindowModality(Qt::NonModal);
-        WindowStyle::placeBoxOnOwner(m_helpMessage, m_main);
     }
-    m_helpMessage->setText(text);
-    WindowStyle::bringForward(m_helpMessage);
+    if (QWidget *owner = m_about ? static_cast<QWidget *>(m_about) : m_main)
+        sayNotOpened(m_linkMessage, owner, "linkNotOpened",
+                     QStringLiteral("No program to open the web page was found.\n\nThe web page is:\n%1").arg(target));
+}
+
+void AppController::sayNotOpened(QPointer<QMessageBox> &message, QWidget *owner, const char *name, const QString &text)
+{
+    if (!message) {
+        message = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zelvara"), text, QMessageBox::Ok, owner);
+        message->setObjectName(QLatin1String(name));
+        message->setAttribute(Qt::WA_DeleteOnClose);
+        // The run goes on while the message shows.
+        message->setWindowModality(Qt::NonModal);
+        WindowStyle::readyBox(message, owner);
+    }
+    message->setText(text);
+    WindowStyle::bringForward(message);
 }

@@ -54,11 +54,18 @@ public:
     /// desktop has no program for it, says so on the memorisation window.
     void openHelp();
 
-    /// What hands the help document to the desktop.
-    DocumentOpener &helpOpener() { return m_helpOpener; }
+    /// Hands the maker's web page to the desktop's opener; when the desktop has no program
+    /// for it, says so on the About box.
+    void openLink(const QString &address);
+
+    /// What hands the help document and the About box's link to the desktop.
+    DocumentOpener &opener() { return m_opener; }
 
     /// The message that the help document could not be handed to a program, while it shows.
     QMessageBox *helpMessage() const { return m_helpMessage.data(); }
+
+    /// The message that the web page could not be handed to a program, while it shows.
+    QMessageBox *linkMessage() const { return m_linkMessage.data(); }
 
     SplashWindow *splashWindow() const { return m_splash.data(); }
     AboutBox *aboutBox() const { return m_about.data(); }
@@ -70,7 +77,7 @@ private Q_SLOTS:
     void onExit();
     void onMainClosed(MemoriseWindow *window);
     void quitIfNoWindowLeft();
-    void onHelpNotOpened(const QString &path);
+    void onNotOpened(const QString &target);
 
 private:
     /// Closes a window for good; it is deleted once control returns to the event loop.
@@ -81,6 +88,9 @@ private:
     template<typename W, typename Make>
     void showOnce(QPointer<W> &window, Make make);
     void watch(QWidget *window);
+    /// Says, in a message over owner that stays while the run goes on, that nothing could
+    /// open what was asked; a message already shown is brought forward with the new text.
+    static void sayNotOpened(QPointer<QMessageBox> &message, QWidget *owner, const char *name, const QString &text);
 
     QString m_appDir;
     DeckModule m_deck;
@@ -91,7 +101,8 @@ private:
     QPointer<SplashWindow> m_splash;
     QPointer<AboutBox> m_about;
     QPointer<QMessageBox> m_helpMessage;
-    DocumentOpener m_helpOpener;
+    QPointer<QMessageBox> m_linkMessage;
+    DocumentOpener m_opener;
 
     // Every window watched for the end of the program; closed ones read as null.
     QList<QPointer<QWidget>> m_windows;

@@ -25,13 +25,13 @@ QString executable(const QString &program)
     return QStandardPaths::findExecutable(program);
 }
 
-// Starts the program with the path as its one argument, in a process group of its own so
+// Starts the program with the target as its one argument, in a process group of its own so
 // that a Ctrl+C meant for this program never reaches the viewer. 0 when it did not start.
-pid_t spawn(const QString &program, const QString &path)
+pid_t spawn(const QString &program, const QString &target)
 {
     QByteArray programBytes = QFile::encodeName(program);
-    QByteArray pathBytes = QFile::encodeName(path);
-    char *argv[] = {programBytes.data(), pathBytes.data(), nullptr};
+    QByteArray targetBytes = QFile::encodeName(target);
+    char *argv[] = {programBytes.data(), targetBytes.data(), nullptr};
     posix_spawnattr_t attributes;
     if (posix_spawnattr_init(&attributes) != 0)
         return 0;
@@ -56,19 +56,19 @@ DocumentOpener::DocumentOpener(QObject *parent)
 // Openers still running are left alone: they and their viewers outlive this program.
 DocumentOpener::~DocumentOpener() = default;
 
-void DocumentOpener::open(const QString &path)
+void DocumentOpener::open(const QString &target)
 {
     const QString opener = executable(m_program);
-    const pid_t pid = opener.isEmpty() ? 0 : spawn(opener, path);
+    const pid_t pid = opener.isEmpty() ? 0 : spawn(opener, target);
     if (pid == 0) {
-        Q_EMIT failed(path);
+        Q_EMIT failed(target);
         return;
     }
     // Its status is asked for now and then rather than waited for: the opener may wait for
     // the viewer it starts, as long as the user reads.
     auto *poll = new QTimer(this);
     poll->setInterval(PollMilliseconds);
-    connect(poll, &QTimer::timeout, this, [this, poll, pid, path] {
+    connect(poll, &QTimer::timeout, this, [this, poll, pid, target] {
         int status = 0;
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == 0)
@@ -76,7 +76,7 @@ void DocumentOpener::open(const QString &path)
         poll->deleteLater();
         poll->stop();
         if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            Q_EMIT failed(path);
+            Q_EMIT failed(target);
     });
     poll->start();
 }

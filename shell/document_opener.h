@@ -4,11 +4,11 @@
 #include <QObject>
 #include <QString>
 
-/// Hands a document to the desktop's opener (xdg-open), with the document's path as its one
-/// argument and no shell between, and tells when the desktop could not open it: no opener,
-/// an opener that could not start, or one that ended with a failure status (no program for
-/// the document). The opener and the viewer it starts are never stopped by this program:
-/// they run on when it ends.
+/// Hands a document or a web address to the desktop's opener (xdg-open), as its one argument
+/// and with no shell between, and tells when the desktop could not open it: no opener, an
+/// opener that could not start, or one that ended with a failure status (no program for the
+/// document or the page). The help document and the About box's link both go through it. The opener and the viewer it
+/// starts are never stopped by this program: they run on when it ends.
 class DocumentOpener : public QObject
 {
     Q_OBJECT
@@ -21,12 +21,13 @@ public:
     void setProgram(const QString &program) { m_program = program; }
     QString program() const { return m_program; }
 
-    /// Starts the opener on the document; failed() follows if it cannot open it.
-    void open(const QString &path);
+    /// Starts the opener on the document's path or the web address; failed() follows if it
+    /// cannot open it.
+    void open(const QString &target);
 
 Q_SIGNALS:
-    /// The desktop could not open the document.
-    void failed(const QString &path);
+    /// The desktop could not open the document or the page.
+    void failed(const QString &target);
 
 private:
     QString m_program = QStringLiteral("xdg-open");

@@ -6,13 +6,17 @@
 #include "card_catalogue.h"
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -109,6 +113,23 @@ QList<T *> topLevelWidgetsOf()
 
 /// Deletes every top-level widget a test left. Deleting a window deletes its own dialogs
 /// too: only what is still alive is deleted.
+/// The windows a test case left, once the event loop has had a second to close and delete
+/// them: each as its class and object name. Empty when the case cleaned up after itself.
+inline QStringList windowsLeft()
+{
+    QStringList left;
+    for (int waited = 0; waited <= 1000; waited += 50) {
+        settle();
+        left.clear();
+        for (const QWidget *widget : QApplication::topLevelWidgets())
+            left << QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className()), widget->objectName());
+        if (left.isEmpty())
+            break;
+        QTest::qWait(50);
+    }
+    return left;
+}
+
 inline void deleteTopLevelWidgets()
 {
     QList<QPointer<QWidget>> windows;
@@ -116,6 +137,36 @@ inline void deleteTopLevelWidgets()
         windows.append(widget);
     for (const QPointer<QWidget> &widget : windows)
         delete widget.data();
+}
+
+// Stands in for the desktop's opener: writes the number of its arguments and each on a line
+// of its own beside itself, then ends with the given status.
+inline QString writeOpener(const QTemporaryDir &dir, const QString &name, int status)
+{
+    QString path = dir.filePath(name);
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        qFatal("cannot write the stand-in opener");
+    script.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\nexit %1\n").arg(status).toUtf8());
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return path;
+}
+
+// The arguments the stand-in opener was run with, once it has run.
+inline QStringList openerArguments(const QString &opener)
+{
+    QFile file(opener + QStringLiteral(".args"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeLast();
+    return lines;
+}
+
+inline void triggerMenu(QWidget *window, const char *name)
+{
+    child<QAction>(window, name)->trigger();
 }
 
 #endif

@@ -23,7 +23,8 @@
 
 namespace {
 
-// Stands in for the desktop: records the addresses the program asks to open.
+// Stands in for the desktop's URL handlers: nothing may reach them, the page goes through
+// the program's opener.
 class UrlRecorder : public QObject
 {
     Q_OBJECT
@@ -34,36 +35,6 @@ public Q_SLOTS:
 public:
     QList<QUrl> urls;
 };
-
-// Stands in for the desktop's opener: writes the number of its arguments and each on a line
-// of its own beside itself, then ends with the given status.
-QString writeOpener(const QTemporaryDir &dir, const QString &name, int status)
-{
-    QString path = dir.filePath(name);
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly))
-        qFatal("cannot write the stand-in opener");
-    script.write(
-        QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\nexit %1\n").arg(status).toUtf8());
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    return path;
-}
-
-// The arguments the stand-in opener was run with, once it has run.
-QStringList openerArguments(const QString &opener)
-{
-    QFile file(opener + QStringLiteral(".args"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    lines.removeLast();
-    return lines;
-}
-
-void triggerMenu(QWidget *window, const char *name)
-{
-    child<QAction>(window, name)->trigger();
-}
 
 } // namespace
 
@@ -84,16 +55,10 @@ private Q_SLOTS:
     void closes();
     void aboutTwiceLeavesOneBox();
     void noticeOpensTheWebPageAndStaysOpen();
+    void noticeWithNoProgramToOpenIt_data();
+    void noticeWithNoProgramToOpenIt();
     void noticeOpensFromTheKeyboard_data();
     void noticeOpensFromTheKeyboard();
-    void viewHelp_data();
-    void viewHelp();
-    void helpDocumentIsBuilt();
-    void helpNoProgramFound_data();
-    void helpNoProgramFound();
-    void closingTheMemorisationWindow_data();
-    void closingTheMemorisationWindow();
-    void aboutBoxKeepsTheProgramRunningAfterTheRecallWindow();
 
 private:
     AboutBox *openAbout();
@@ -123,7 +88,7 @@ void tst_AboutBox::init()
 {
     m_opened.urls.clear();
     m_controller = std::make_unique<AppController>(QStringLiteral(APP_DIR));
-    m_controller->helpOpener().setProgram(m_opensDocuments);
+    m_controller->opener().setProgram(m_opensDocuments);
     m_controller->showMain();
 }
 
@@ -298,16 +263,55 @@ void tst_AboutBox::aboutTwiceLeavesOneBox()
 
 void tst_AboutBox::noticeOpensTheWebPageAndStaysOpen()
 {
+    // The address goes to the desktop's opener as its one argument; when it opens, the box
+    // shows nothing of its own.
     QPointer<AboutBox> box = openAbout();
+    QFile::remove(m_opensDocuments + QStringLiteral(".args"));
     QTest::mouseClick(child<QLabel>(box, "Lbl_copyright"), Qt::LeftButton);
-    settle();
-    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl(QString::fromUtf8(ZelvaraWebAddress))});
+    QTRY_COMPARE(openerArguments(m_opensDocuments),
+                 (QStringList{QStringLiteral("1"), QString::fromUtf8(ZelvaraWebAddress)}));
+    QTest::qWait(300);
+    QVERIFY(!m_controller->linkMessage());
     QVERIFY(box);
     QVERIFY(box->isVisible());
 
     // Other labels are no links.
+    QFile::remove(m_opensDocuments + QStringLiteral(".args"));
     QTest::mouseClick(child<QLabel>(box, "lblDescription"), Qt::LeftButton);
-    QCOMPARE(m_opened.urls.size(), 1);
+    QTest::qWait(300);
+    QVERIFY(openerArguments(m_opensDocuments).isEmpty());
+    QVERIFY(m_opened.urls.isEmpty());
+}
+
+void tst_AboutBox::noticeWithNoProgramToOpenIt_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("no opener") << QStringLiteral("zelvara-no-such-opener");
+    QTest::newRow("opener reports failure") << QStringLiteral("fails");
+}
+
+void tst_AboutBox::noticeWithNoProgramToOpenIt()
+{
+    // A desktop with no browser: the About box says so over itself, names the page, and
+    // stays; asking again brings the same message forward.
+    QFETCH(QString, opener);
+    if (opener == QLatin1String("fails"))
+        opener = writeOpener(m_openers, opener, 3);
+    m_controller->opener().setProgram(opener);
+    QPointer<AboutBox> box = openAbout();
+    QTest::mouseClick(child<QLabel>(box, "Lbl_copyright"), Qt::LeftButton);
+    QTRY_VERIFY(m_controller->linkMessage());
+    QMessageBox *message = m_controller->linkMessage();
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->parentWidget(), box.data());
+    QCOMPARE(message->text(), QStringLiteral("No program to open the web page was found.\n\nThe web page is:\n")
+                                  + QString::fromUtf8(ZelvaraWebAddress));
+    QVERIFY(box->isVisible());
+    QTest::mouseClick(child<QLabel>(box, "Lbl_copyright"), Qt::LeftButton);
+    QTest::qWait(300);
+    QCOMPARE(m_controller->linkMessage(), message);
+    QCOMPARE(box->findChildren<QMessageBox *>().size(), 1);
+    QVERIFY(!m_controller->helpMessage());
 }
 
 void tst_AboutBox::noticeOpensFromTheKeyboard_data()
@@ -325,6 +329,7 @@ void tst_AboutBox::noticeOpensFromTheKeyboard()
     QFETCH(int, key);
     QFETCH(int, opened);
     QPointer<AboutBox> box = openAbout();
+    QFile::remove(m_opensDocuments + QStringLiteral(".args"));
     QVERIFY(QTest::qWaitForWindowActive(box));
     auto *notice = child<QLabel>(box, "Lbl_copyright");
     QTest::keyClick(child<QPushButton>(box, "cmdOK"), Qt::Key_Backtab, Qt::ShiftModifier);
@@ -332,186 +337,9 @@ void tst_AboutBox::noticeOpensFromTheKeyboard()
     // Enter on the notice opens the page; it does not press the default "OK".
     QTest::keyClick(notice, Qt::Key(key));
     settle();
-    QCOMPARE(m_opened.urls.size(), opened);
+    QTRY_COMPARE(openerArguments(m_opensDocuments).size(), opened * 2);
     QVERIFY(box);
     QVERIFY(box->isVisible());
-}
-
-void tst_AboutBox::viewHelp_data()
-{
-    QTest::addColumn<bool>("documentThere");
-    QTest::newRow("document beside the program") << true;
-    QTest::newRow("document missing, folder with a space") << false;
-}
-
-void tst_AboutBox::viewHelp()
-{
-    // The help document's path is handed to the desktop's opener as its one argument,
-    // whether or not it exists; when the opener succeeds the program shows nothing.
-    QFETCH(bool, documentThere);
-    QTemporaryDir emptyDir;
-    const QString appDir = documentThere ? QStringLiteral(APP_DIR) : emptyDir.filePath(QStringLiteral("a folder"));
-    m_controller = std::make_unique<AppController>(appDir);
-    m_controller->helpOpener().setProgram(m_opensDocuments);
-    QFile::remove(m_opensDocuments + QStringLiteral(".args"));
-    m_controller->showMain();
-    settle();
-    const QList<QWidget *> windowsBefore = QApplication::topLevelWidgets();
-
-    triggerMenu(m_controller->mainWindow(), "menuViewHelp");
-    QTRY_VERIFY(!openerArguments(m_opensDocuments).isEmpty());
-    const QStringList arguments = openerArguments(m_opensDocuments);
-    QCOMPARE(arguments.size(), 2);
-    QCOMPARE(arguments.first(), QStringLiteral("1"));
-    QCOMPARE(QFileInfo(arguments.last()).absoluteFilePath(),
-             QFileInfo(QDir(appDir).filePath(QStringLiteral("ZelvaraHelp.pdf"))).absoluteFilePath());
-    QCOMPARE(QFile::exists(arguments.last()), documentThere);
-    // The opener's end is heard by now: a failure would show.
-    QTest::qWait(300);
-    QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
-    QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(!m_controller->helpMessage());
-    QVERIFY(m_opened.urls.isEmpty());
-    QVERIFY(m_controller->mainWindow()->isVisible());
-}
-
-void tst_AboutBox::helpNoProgramFound_data()
-{
-    QTest::addColumn<QString>("opener");
-    QTest::newRow("no opener") << QStringLiteral("zelvara-no-such-opener");
-    QTest::newRow("opener reports failure") << QStringLiteral("fails");
-}
-
-void tst_AboutBox::helpNoProgramFound()
-{
-    // A desktop with no opener, or whose opener finds no program for the document: the
-    // memorisation window says so, names the document, and the run goes on.
-    QFETCH(QString, opener);
-    if (opener == QLatin1String("fails"))
-        opener = writeOpener(m_openers, opener, 3);
-    m_controller->helpOpener().setProgram(opener);
-    MemoriseWindow *main = m_controller->mainWindow();
-    child<QPushButton>(main, "Cmd_nextcard")->click();
-    triggerMenu(main, "menuViewHelp");
-    QTRY_VERIFY(m_controller->helpMessage());
-
-    QMessageBox *message = m_controller->helpMessage();
-    QVERIFY(message->isVisible());
-    QVERIFY(!message->isModal());
-    QVERIFY(!QApplication::activeModalWidget());
-    QCOMPARE(message->parentWidget(), main);
-    const QString path = QDir::toNativeSeparators(QDir::cleanPath(
-        QFileInfo(QDir(QStringLiteral(APP_DIR)).filePath(QStringLiteral("ZelvaraHelp.pdf"))).absoluteFilePath()));
-    QVERIFY2(message->text().contains(path), qPrintable(message->text()));
-    QVERIFY(message->text().contains(QStringLiteral("No program to open the help document was found.")));
-
-    // The run is untouched and the window usable; asking again shows the same message.
-    child<QPushButton>(main, "Cmd_nextcard")->click();
-    QCOMPARE(child<QLabel>(main, "Lbl_deckposition")->text(), QStringLiteral("2"));
-    triggerMenu(main, "menuViewHelp");
-    QTest::qWait(300);
-    QCOMPARE(m_controller->helpMessage(), message);
-    QCOMPARE(main->findChildren<QMessageBox *>().size(), 1);
-}
-
-void tst_AboutBox::helpDocumentIsBuilt()
-{
-    QFile pdf(appFilePath(QStringLiteral(APP_DIR), QString::fromLatin1(HelpFileName)));
-    QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(pdf.errorString()));
-    const QByteArray content = pdf.readAll();
-    QVERIFY(content.startsWith("%PDF-"));
-    QVERIFY(content.trimmed().endsWith("%%EOF"));
-    QVERIFY(content.contains("/Type /Page"));
-}
-
-void tst_AboutBox::closingTheMemorisationWindow_data()
-{
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<bool>("programEnds");
-    QTest::newRow("close box") << "close box" << false;
-    QTest::newRow("File > Exit") << "Exit" << true;
-    QTest::newRow("File > Restart") << "Restart" << false;
-    QTest::newRow("Check") << "Check" << false;
-}
-
-void tst_AboutBox::closingTheMemorisationWindow()
-{
-    // "Exit" ends the program with every window; the close box, "Restart" and "Check" only
-    // unload the memorisation window, and About and High Scores stay open.
-    QFETCH(QString, how);
-    QFETCH(bool, programEnds);
-    QPointer<MemoriseWindow> main = m_controller->mainWindow();
-    QPointer<HighScoresWindow> scores;
-    const LoopOutcome outcome = runInEventLoop({
-        [&] {
-            openAbout();
-            m_controller->showHighScores();
-            scores = m_controller->highScoresWindow();
-        },
-        [&] {
-            if (how == QLatin1String("close box")) {
-                main->close();
-            } else if (how == QLatin1String("Check")) {
-                for (int i = 0; i < 52; ++i)
-                    child<QPushButton>(main, "Cmd_nextcard")->click();
-                child<QPushButton>(main, "Cmd_check")->click();
-            } else {
-                triggerMenu(main, how == QLatin1String("Exit") ? "menuExit" : "Menu_Restart");
-            }
-        },
-        [] {},
-    });
-    settle();
-    QCOMPARE(outcome.quit, programEnds);
-    QVERIFY(main.isNull());
-    if (programEnds) {
-        QCOMPARE(outcome.stepsRun, 2);
-        QVERIFY(!m_controller->aboutBox() && !m_controller->highScoresWindow());
-        QVERIFY(scores.isNull());
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-        return;
-    }
-    QVERIFY(m_controller->aboutBox() && m_controller->aboutBox()->isVisible());
-    QVERIFY(scores && scores->isVisible());
-    if (how == QLatin1String("Check"))
-        QVERIFY(m_controller->recallWindow() && m_controller->recallWindow()->isVisible());
-    else if (how == QLatin1String("Restart"))
-        QVERIFY(m_controller->mainWindow() && m_controller->mainWindow()->isVisible());
-    if (how != QLatin1String("close box"))
-        return;
-
-    // The program goes on while a window of it is open, and ends with the last one.
-    QVERIFY(!m_controller->mainWindow() && !m_controller->recallWindow());
-    LoopOutcome closing = runInEventLoop({[&] { m_controller->aboutBox()->close(); }, [] {}});
-    QVERIFY(!closing.quit);
-    closing = runInEventLoop({[&] { scores->close(); }, [] {}});
-    QVERIFY(closing.quit);
-    QCOMPARE(closing.stepsRun, 1);
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-void tst_AboutBox::aboutBoxKeepsTheProgramRunningAfterTheRecallWindow()
-{
-    // Closing the recall window only unloads it: the program ends with its last window.
-    auto *main = m_controller->mainWindow();
-    for (int i = 0; i < 52; ++i)
-        child<QPushButton>(main, "Cmd_nextcard")->click();
-    LoopOutcome outcome = runInEventLoop({
-        [&] { openAbout(); },
-        [&] { child<QPushButton>(main, "Cmd_check")->click(); },
-        [&] { m_controller->recallWindow()->close(); },
-        [] {},
-    });
-    QVERIFY(!outcome.quit);
-    QVERIFY(!m_controller->mainWindow() && !m_controller->recallWindow());
-    QVERIFY(m_controller->aboutBox());
-
-    outcome = runInEventLoop({
-        [&] { m_controller->aboutBox()->close(); },
-        [] {},
-    });
-    QVERIFY(outcome.quit);
-    QCOMPARE(outcome.stepsRun, 1);
 }
 
 QTEST_MAIN(tst_AboutBox)

@@ -88,6 +88,7 @@ class tst_Accessibility : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void init();
     void everyDealIsSpoken();
     void everyVerdictIsSpoken_data();
@@ -117,6 +118,13 @@ void tst_Accessibility::init()
     m_deck->setRandomSource(seeded(11));
 }
 
+void tst_Accessibility::cleanup()
+{
+    const QStringList left = windowsLeft();
+    deleteTopLevelWidgets();
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
+}
+
 void tst_Accessibility::everyDealIsSpoken()
 {
     MemoriseWindow window(*m_deck);
@@ -133,7 +141,7 @@ void tst_Accessibility::everyDealIsSpoken()
         counter.shown = 0;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         const QString expected = QStringLiteral("%1, card %2 of 52")
-                                     .arg(CardCatalogue::spokenName(m_deck->DeckOrder[number - 1]))
+                                     .arg(CardCatalogue::spokenName(m_deck->DeckOrder()[number - 1]))
                                      .arg(number);
         QCOMPARE(spokenName(said), expected);
         QCOMPARE(counter.shown, 1);
@@ -334,9 +342,9 @@ void tst_Accessibility::cardPictureSaysWhatItShows()
     auto *card = child<QLabel>(&window, QStringLiteral("Card_Image"));
     QCOMPARE(spokenName(card), QStringLiteral("Card back"));
     child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"))->click();
-    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder[0]));
+    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder()[0]));
     child<QPushButton>(&window, QStringLiteral("Cmd_nextcard"))->click();
-    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder[1]));
+    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder()[1]));
 }
 
 void tst_Accessibility::everyRecallControlHasAName()
@@ -361,16 +369,16 @@ void tst_Accessibility::everyRecallControlHasAName()
 
     auto *card = child<QLabel>(&window, QStringLiteral("Image_card"));
     QCOMPARE(spokenName(card), QStringLiteral("Card back"));
-    child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(m_deck->DeckOrder[0]))
+    child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(m_deck->DeckOrder()[0]))
         ->click();
     child<QPushButton>(&window, QStringLiteral("Cmd_check"))->click();
-    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder[0]));
+    QCOMPARE(spokenName(card), CardCatalogue::spokenName(m_deck->DeckOrder()[0]));
 }
 
 void tst_Accessibility::recallByKeyboardAlone()
 {
     dealWholeDeck(*m_deck);
-    const CardValue first = m_deck->DeckOrder[0];
+    const CardValue first = m_deck->DeckOrder()[0];
     const QString firstOption = QStringLiteral("Option_") + CardCatalogue::controlSuffix(first);
     int row = 0;
     while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(first))
@@ -422,13 +430,13 @@ void tst_Accessibility::memorisationWindowReadsWholeTexts()
     for (int i = 0; i < 26; ++i)
         QMetaObject::invokeMethod(timer, "timeout");
     QCOMPARE(spokenTexts(&window),
-             (QStringList{"00:26", CardCatalogue::spokenName(m_deck->DeckOrder[0]), "Card No:", "Card 1"}));
+             (QStringList{"00:26", CardCatalogue::spokenName(m_deck->DeckOrder()[0]), "Card No:", "Card 1"}));
     for (int i = 0; i < 11; ++i)
         deal->click();
     for (int i = 0; i < 60; ++i)
         QMetaObject::invokeMethod(timer, "timeout");
     QCOMPARE(spokenTexts(&window),
-             (QStringList{"01:26", CardCatalogue::spokenName(m_deck->DeckOrder[11]), "Card No:", "Card 12"}));
+             (QStringList{"01:26", CardCatalogue::spokenName(m_deck->DeckOrder()[11]), "Card No:", "Card 12"}));
 }
 
 void tst_Accessibility::recallWindowReadsWholeTexts()
@@ -444,7 +452,7 @@ void tst_Accessibility::recallWindowReadsWholeTexts()
                                    "Select card No:", "Select card 1"}));
 
     // A right pick at position 1, then a position passed with no card selected.
-    const CardValue first = m_deck->DeckOrder[0];
+    const CardValue first = m_deck->DeckOrder()[0];
     child<QRadioButton>(&window, QStringLiteral("Option_") + CardCatalogue::controlSuffix(first))->click();
     auto *check = child<QPushButton>(&window, QStringLiteral("Cmd_check"));
     check->click();

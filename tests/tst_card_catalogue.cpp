@@ -77,18 +77,18 @@ void tst_CardCatalogue::imagePaths()
     const QString dir = QDir::toNativeSeparators(QStringLiteral("/opt/zelvara"));
     DeckModule deck(dir);
     const QString sep = QDir::separator();
-    QCOMPARE(deck.CardImagePath.size(), 52);
-    QCOMPARE(deck.CardImagePath[0], dir + sep + "ace_of_hearts.jpg");
-    QVERIFY(deck.CardImagePath[10].endsWith(sep + "jack_of_hearts2.jpg"));
-    QVERIFY(deck.CardImagePath[22].endsWith(sep + "10_of_clubs.jpg"));
-    QVERIFY(deck.CardImagePath[37].endsWith(sep + "queen_of_diamonds2.jpg"));
-    QCOMPARE(deck.CardImagePath[51], dir + sep + "king_of_spades2.jpg");
-    QCOMPARE(deck.imagePathOf(22), deck.CardImagePath[22]);
+    QCOMPARE(deck.CardImagePath().size(), 52);
+    QCOMPARE(deck.CardImagePath()[0], dir + sep + "ace_of_hearts.jpg");
+    QVERIFY(deck.CardImagePath()[10].endsWith(sep + "jack_of_hearts2.jpg"));
+    QVERIFY(deck.CardImagePath()[22].endsWith(sep + "10_of_clubs.jpg"));
+    QVERIFY(deck.CardImagePath()[37].endsWith(sep + "queen_of_diamonds2.jpg"));
+    QCOMPARE(deck.CardImagePath()[51], dir + sep + "king_of_spades2.jpg");
+    QCOMPARE(deck.imagePathOf(22), deck.CardImagePath()[22]);
 
     // A fresh run deals from the same files.
-    const QStringList first = deck.CardImagePath;
+    const QStringList first = deck.CardImagePath();
     deck.startRun();
-    QCOMPARE(deck.CardImagePath, first);
+    QCOMPARE(deck.CardImagePath(), first);
 }
 
 QTEST_GUILESS_MAIN(tst_CardCatalogue)

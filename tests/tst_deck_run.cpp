@@ -76,20 +76,20 @@ void tst_DeckRun::startRunResetsWhatTheLastRunLeft()
         for (int i = 0; i < seconds; ++i)
             deck.tick();
     }
-    const DeckArray before = deck.DeckOrder;
+    const DeckArray before = deck.DeckOrder();
 
     deck.startRun();
-    QVERIFY(!deck.TimeUp);
+    QVERIFY(!deck.TimeUp());
     QVERIFY(!deck.clockRunning());
-    QCOMPARE(deck.DeckPosition, qint16(0));
-    QCOMPARE(deck.ElapsedMinutes, qint16(0));
-    QCOMPARE(deck.ElapsedSeconds, qint16(0));
-    QVERIFY(isPermutation(deck.DeckOrder));
-    QVERIFY(deck.DeckOrder != before);
-    QCOMPARE(deck.CardImagePath.size(), CardCatalogue::DeckSize);
-    QCOMPARE(deck.CardImagePath[0], QStringLiteral("/cards/ace_of_hearts.jpg"));
-    QCOMPARE(deck.CheckPosition, qint16(earlierRun ? 17 : 0));
-    QCOMPARE(deck.CardsCorrect, qint16(earlierRun ? 16 : 0));
+    QCOMPARE(deck.DeckPosition(), qint16(0));
+    QCOMPARE(deck.ElapsedMinutes(), qint16(0));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(0));
+    QVERIFY(isPermutation(deck.DeckOrder()));
+    QVERIFY(deck.DeckOrder() != before);
+    QCOMPARE(deck.CardImagePath().size(), CardCatalogue::DeckSize);
+    QCOMPARE(deck.CardImagePath()[0], QStringLiteral("/cards/ace_of_hearts.jpg"));
+    QCOMPARE(deck.CheckPosition(), qint16(earlierRun ? 17 : 0));
+    QCOMPARE(deck.CardsCorrect(), qint16(earlierRun ? 16 : 0));
 }
 
 void tst_DeckRun::dealsTheDeckInOrderAndStartsTheClock()
@@ -101,12 +101,12 @@ void tst_DeckRun::dealsTheDeckInOrderAndStartsTheClock()
     deck.startRun();
     for (int i = 0; i < CardCatalogue::DeckSize; ++i) {
         const DeckModule::Deal dealt = deck.deal();
-        QCOMPARE(dealt.card, deck.DeckOrder[i]);
-        QCOMPARE(dealt.number, qint16(i + 1));
+        QCOMPARE(dealt.card, deck.DeckOrder()[i]);
+        QCOMPARE(dealt.number.shown, QString::number(i + 1));
         QCOMPARE(dealt.lastCard, i == CardCatalogue::DeckSize - 1);
         QVERIFY(deck.clockRunning());
     }
-    QCOMPARE(deck.DeckPosition, qint16(CardCatalogue::DeckSize));
+    QCOMPARE(deck.DeckPosition(), qint16(CardCatalogue::DeckSize));
 }
 
 void tst_DeckRun::clock_data()
@@ -115,9 +115,7 @@ void tst_DeckRun::clock_data()
     QTest::addColumn<int>("minutes");
     QTest::addColumn<int>("seconds");
     QTest::addColumn<bool>("capped");
-    QTest::newRow("1 s") << 1 << 0 << 1 << false;
-    QTest::newRow("59 s") << 59 << 0 << 59 << false;
-    QTest::newRow("60 s rolls over") << 60 << 1 << 0 << false;
+    // The clock's own rules are the clock's test; the run only stops at its cap.
     QTest::newRow("59:59") << 3599 << 59 << 59 << false;
     QTest::newRow("60:00 is the cap") << 3600 << 60 << 0 << true;
 }
@@ -139,10 +137,10 @@ void tst_DeckRun::clock()
             cappedAt = i;
         }
     }
-    QCOMPARE(deck.ElapsedMinutes, qint16(minutes));
-    QCOMPARE(deck.ElapsedSeconds, qint16(seconds));
+    QCOMPARE(deck.ElapsedMinutes(), qint16(minutes));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(seconds));
     QCOMPARE(cappedAt, capped ? ticks : 0);
-    QCOMPARE(deck.TimeUp, capped);
+    QCOMPARE(deck.TimeUp(), capped);
     QCOMPARE(deck.clockRunning(), !capped);
 }
 
@@ -158,9 +156,9 @@ void tst_DeckRun::dealsAfterTheCapLeaveTheClockStopped()
         deck.deal();
         QVERIFY(!deck.clockRunning());
     }
-    QVERIFY(deck.TimeUp);
-    QCOMPARE(deck.ElapsedMinutes, qint16(60));
-    QCOMPARE(deck.ElapsedSeconds, qint16(0));
+    QVERIFY(deck.TimeUp());
+    QCOMPARE(deck.ElapsedMinutes(), qint16(60));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(0));
 }
 
 void tst_DeckRun::restartAfterTheCapStartsTheClockAgain()
@@ -169,15 +167,15 @@ void tst_DeckRun::restartAfterTheCapStartsTheClockAgain()
     // first deal starts the clock from 00:00.
     DeckModule deck(CardsDir);
     dealWholeDeck(deck, 3600);
-    QVERIFY(deck.TimeUp);
+    QVERIFY(deck.TimeUp());
 
     deck.startRun();
     QVERIFY(!deck.clockRunning());
     deck.deal();
     QVERIFY(deck.clockRunning());
     QVERIFY(!deck.tick());
-    QCOMPARE(deck.ElapsedMinutes, qint16(0));
-    QCOMPARE(deck.ElapsedSeconds, qint16(1));
+    QCOMPARE(deck.ElapsedMinutes(), qint16(0));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(1));
     QVERIFY(deck.clockRunning());
 }
 
@@ -187,13 +185,13 @@ void tst_DeckRun::stoppingTheClockKeepsTheTimeForTheRecall()
     DeckModule deck(CardsDir);
     deck.setRandomSource(seeded(12));
     dealWholeDeck(deck, 12 * 60 + 3);
-    const DeckArray dealt = deck.DeckOrder;
+    const DeckArray dealt = deck.DeckOrder();
     QVERIFY(!deck.clockRunning());
     deck.startRecall();
-    QCOMPARE(deck.ElapsedMinutes, qint16(12));
-    QCOMPARE(deck.ElapsedSeconds, qint16(3));
-    QVERIFY(deck.DeckOrder == dealt);
-    QVERIFY(!deck.TimeUp);
+    QCOMPARE(deck.ElapsedMinutes(), qint16(12));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(3));
+    QVERIFY(deck.DeckOrder() == dealt);
+    QVERIFY(!deck.TimeUp());
 }
 
 void tst_DeckRun::recall_data()
@@ -244,17 +242,16 @@ void tst_DeckRun::recall()
     QVERIFY(!deck.recallOpen());
     deck.startRecall();
     QVERIFY(deck.recallOpen());
-    QCOMPARE(deck.CheckPosition, qint16(1));
-    QCOMPARE(deck.CardsCorrect, qint16(0));
+    QCOMPARE(deck.CheckPosition(), qint16(1));
+    QCOMPARE(deck.CardsCorrect(), qint16(0));
 
-    using Verdict = DeckModule::Check::Verdict;
     int clicked = 0;
     int ends = 0;
     DeckModule::Check last;
     while (deck.recallOpen() && clicked < 60) {
         ++clicked;
-        const int at = deck.CheckPosition;
-        const CardValue trueCard = deck.DeckOrder[at - 1];
+        const int at = deck.CheckPosition();
+        const CardValue trueCard = deck.DeckOrder()[at - 1];
         std::optional<CardValue> picked;
         if (!emptyAt.contains(at))
             picked = at == wrongAt ? wrongCardFor(trueCard) : trueCard;
@@ -269,8 +266,8 @@ void tst_DeckRun::recall()
     QCOMPARE(clicked, clicks);
     QCOMPARE(ends, 1);
     QCOMPARE(last.verdict != Verdict::Incorrect, endOfDeck);
-    QCOMPARE(int(deck.CardsCorrect), correct);
-    QCOMPARE(int(deck.CheckPosition), position);
+    QCOMPARE(int(deck.CardsCorrect()), correct);
+    QCOMPARE(int(deck.CheckPosition()), position);
     QCOMPARE(last.message, message);
     // The score is the count and the time the recall was judged on, as the clock left it.
     QCOMPARE(last.score.cards, qint16(correct));
@@ -278,11 +275,11 @@ void tst_DeckRun::recall()
     QCOMPARE(last.score.seconds, qint16(30));
 
     // Once over, a click judges nothing, ends nothing again and changes nothing.
-    const DeckModule::Check after = deck.check(deck.DeckOrder[0]);
+    const DeckModule::Check after = deck.check(deck.DeckOrder()[0]);
     QCOMPARE(after.verdict, Verdict::None);
     QVERIFY(!after.over);
-    QCOMPARE(int(deck.CardsCorrect), correct);
-    QCOMPARE(int(deck.CheckPosition), position);
+    QCOMPARE(int(deck.CardsCorrect()), correct);
+    QCOMPARE(int(deck.CheckPosition()), position);
 }
 
 QTEST_GUILESS_MAIN(tst_DeckRun)

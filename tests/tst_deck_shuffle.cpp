@@ -44,10 +44,10 @@ void tst_DeckShuffle::givesAPermutation()
 {
     // Until the first run the deck is 52 zeros, no permutation.
     DeckModule deck(QStringLiteral("/cards"));
-    QVERIFY(!isPermutation(deck.DeckOrder));
+    QVERIFY(!isPermutation(deck.DeckOrder()));
     for (int run = 0; run < 200; ++run) {
         deck.startRun();
-        QVERIFY2(isPermutation(deck.DeckOrder), qPrintable(QString::number(run)));
+        QVERIFY2(isPermutation(deck.DeckOrder()), qPrintable(QString::number(run)));
     }
 }
 
@@ -60,11 +60,11 @@ void tst_DeckShuffle::fixedSeedGivesAKnownOrder()
     const DeckArray expected{3,  40, 22, 51, 49, 26, 20, 39, 16, 10, 17, 15, 48, 44, 42, 25, 28, 30,
                              29, 24, 50, 0,  41, 31, 37, 8,  43, 7,  23, 45, 46, 11, 34, 21, 18, 12,
                              33, 6,  13, 4,  32, 35, 38, 14, 47, 2,  19, 36, 5,  27, 9,  1};
-    QCOMPARE(deck.DeckOrder, expected);
+    QCOMPARE(deck.DeckOrder(), expected);
 
     // A source of zeros swaps each position from the last down with position 0: the ace of
     // hearts travels to the bottom and every other card moves up by one.
-    DeckArray order = deck.DeckOrder;
+    DeckArray order = deck.DeckOrder();
     shuffleUniformly(order, [] { return 0u; });
     for (int i = 0; i < 51; ++i)
         QCOMPARE(order[i], CardValue(i + 1));

@@ -62,7 +62,9 @@ private Q_SLOTS:
 
 void tst_HighScoresWindow::cleanup()
 {
+    const QStringList left = windowsLeft();
     deleteTopLevelWidgets();
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
 }
 
 void tst_HighScoresWindow::designTexts()

@@ -55,7 +55,6 @@ private Q_SLOTS:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void lastDealEnablesCheck();
-    void clockDisplay_data();
     void clockDisplay();
     void clockStopsAtSixtyMinutes();
     void restart_data();
@@ -78,7 +77,9 @@ std::unique_ptr<AppController> tst_MemoriseWindow::startController(quint32 seed)
 
 void tst_MemoriseWindow::cleanup()
 {
+    const QStringList left = windowsLeft();
     deleteTopLevelWidgets();
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
 }
 
 void tst_MemoriseWindow::freshWindowIsReady()
@@ -86,7 +87,7 @@ void tst_MemoriseWindow::freshWindowIsReady()
     // A run before it dealt the whole deck and its clock stopped at the cap.
     DeckModule deck(QStringLiteral(APP_DIR));
     dealWholeDeck(deck, 60 * 60);
-    QVERIFY(deck.TimeUp);
+    QVERIFY(deck.TimeUp());
     MemoriseWindow window(deck);
     window.show();
 
@@ -101,13 +102,13 @@ void tst_MemoriseWindow::freshWindowIsReady()
     QVERIFY(dealButton->hasFocus() || QApplication::focusWidget() == nullptr);
     QVERIFY(!child<QPushButton>(&window, "Cmd_check")->isEnabled());
     QVERIFY(!timerOf(&window)->isActive());
-    QVERIFY(!deck.TimeUp);
+    QVERIFY(!deck.TimeUp());
 
     // The load starts a fresh run whatever the last one left behind.
-    QCOMPARE(deck.DeckPosition, qint16(0));
-    QCOMPARE(deck.ElapsedMinutes, qint16(0));
-    QCOMPARE(deck.ElapsedSeconds, qint16(0));
-    QVERIFY(deck.CardImagePath[0].endsWith(QLatin1String("ace_of_hearts.jpg")));
+    QCOMPARE(deck.DeckPosition(), qint16(0));
+    QCOMPARE(deck.ElapsedMinutes(), qint16(0));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(0));
+    QVERIFY(deck.CardImagePath()[0].endsWith(QLatin1String("ace_of_hearts.jpg")));
 
     // The menus are all there.
     for (const char *name : {"Menu_Restart", "menuExit", "mnuShowHighScores", "menuViewHelp", "MenuAbout"}) {
@@ -125,9 +126,9 @@ void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
 
     deal(&window);
     QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("1"));
-    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder[0]));
+    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder()[0]));
     QCOMPARE(child<QPushButton>(&window, "Cmd_nextcard")->text(), QStringLiteral("Next Card"));
-    QCOMPARE(deck.DeckPosition, qint16(1));
+    QCOMPARE(deck.DeckPosition(), qint16(1));
     QVERIFY(timerOf(&window)->isActive());
     QCOMPARE(timerOf(&window)->interval(), 1000);
     QCOMPARE(timerOf(&window)->timerType(), Qt::PreciseTimer);
@@ -221,44 +222,34 @@ void tst_MemoriseWindow::lastDealEnablesCheck()
     QVERIFY(!child<QPushButton>(&window, "Cmd_check")->isEnabled());
     deal(&window);
     QCOMPARE(text(&window, "Lbl_deckposition"), QStringLiteral("52"));
-    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder[51]));
+    QCOMPARE(shownPicture(&window, "Card_Image"), cardPicture(deck.DeckOrder()[51]));
     auto *dealButton = child<QPushButton>(&window, "Cmd_nextcard");
     QVERIFY(!dealButton->isEnabled());
     QCOMPARE(dealButton->text(), QStringLiteral("Next Card"));
-    QCOMPARE(deck.DeckPosition, qint16(52));
+    QCOMPARE(deck.DeckPosition(), qint16(52));
     // The last card does not stop the clock.
     QVERIFY(timerOf(&window)->isActive());
 
     // A click on the disabled deal button deals nothing more.
     deal(&window);
-    QCOMPARE(deck.DeckPosition, qint16(52));
+    QCOMPARE(deck.DeckPosition(), qint16(52));
 
     QTest::mouseClick(child<QPushButton>(&window, "Cmd_check"), Qt::LeftButton);
     QCOMPARE(checkSpy.count(), 1);
 }
 
-void tst_MemoriseWindow::clockDisplay_data()
-{
-    QTest::addColumn<int>("ticks");
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("59 s") << 59 << "00:59";
-    QTest::newRow("60 s") << 60 << "01:00";
-    QTest::newRow("9:05") << 545 << "09:05";
-    QTest::newRow("10:00") << 600 << "10:00";
-    QTest::newRow("59:59") << 3599 << "59:59";
-}
-
 void tst_MemoriseWindow::clockDisplay()
 {
-    QFETCH(int, ticks);
-    QFETCH(QString, shown);
+    // Each tick of the window's timer reaches the run, and the labels and the name a screen
+    // reader hears show the run's time (the clock's rules are the clock's test).
     DeckModule deck(QStringLiteral(APP_DIR));
     MemoriseWindow window(deck);
     deal(&window);
-    fireTimer(&window, QStringLiteral("TimerMain"), ticks);
-    QCOMPARE(clock(&window), shown);
+    fireTimer(&window, QStringLiteral("TimerMain"), 545);
+    QCOMPARE(clock(&window), QStringLiteral("09:05"));
+    QCOMPARE(child<QWidget>(&window, QStringLiteral("clock"))->accessibleName(), deck.time().spoken);
     QVERIFY(timerOf(&window)->isActive());
-    QVERIFY(!deck.TimeUp);
+    QVERIFY(!deck.TimeUp());
 }
 
 void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
@@ -268,14 +259,14 @@ void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
     deal(&window);
     fireTimer(&window, QStringLiteral("TimerMain"), 3600);
     QCOMPARE(clock(&window), QStringLiteral("60:00"));
-    QCOMPARE(deck.ElapsedMinutes, qint16(60));
-    QCOMPARE(deck.ElapsedSeconds, qint16(0));
+    QCOMPARE(deck.ElapsedMinutes(), qint16(60));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(0));
     QVERIFY(!timerOf(&window)->isActive());
-    QVERIFY(deck.TimeUp);
+    QVERIFY(deck.TimeUp());
 
     // Deals go on after the cap and never start the clock again.
     deal(&window, 51);
-    QCOMPARE(deck.DeckPosition, qint16(52));
+    QCOMPARE(deck.DeckPosition(), qint16(52));
     QVERIFY(!timerOf(&window)->isActive());
     QCOMPARE(clock(&window), QStringLiteral("60:00"));
     QVERIFY(child<QPushButton>(&window, "Cmd_check")->isEnabled());
@@ -298,25 +289,25 @@ void tst_MemoriseWindow::restart()
     QPointer<MemoriseWindow> before = controller->mainWindow();
     deal(before, cardsDealt);
     fireTimer(before, QStringLiteral("TimerMain"), ticks);
-    const DeckArray oldOrder = controller->deck().DeckOrder;
+    const DeckArray oldOrder = controller->deck().DeckOrder();
 
     before->findChild<QAction *>(QStringLiteral("Menu_Restart"))->trigger();
     QTRY_VERIFY(before.isNull());
     MemoriseWindow *after = controller->mainWindow();
     QVERIFY(after);
     QVERIFY(after->isVisible());
-    QVERIFY(controller->deck().DeckOrder != oldOrder);
-    QCOMPARE(controller->deck().DeckPosition, qint16(0));
+    QVERIFY(controller->deck().DeckOrder() != oldOrder);
+    QCOMPARE(controller->deck().DeckPosition(), qint16(0));
     QCOMPARE(clock(after), QStringLiteral("00:00"));
     QCOMPARE(text(after, "Lbl_deckposition"), QString());
     QCOMPARE(child<QPushButton>(after, "Cmd_nextcard")->text(), QStringLiteral("Begin"));
     QVERIFY(!child<QPushButton>(after, "Cmd_check")->isEnabled());
     QVERIFY(!timerOf(after)->isActive());
-    QVERIFY(!controller->deck().TimeUp);
+    QVERIFY(!controller->deck().TimeUp());
 
     // The first deal after the restart shows the new order's first card and starts the clock.
     deal(after);
-    QCOMPARE(shownPicture(after, "Card_Image"), cardPicture(controller->deck().DeckOrder[0]));
+    QCOMPARE(shownPicture(after, "Card_Image"), cardPicture(controller->deck().DeckOrder()[0]));
     QVERIFY(timerOf(after)->isActive());
     fireTimer(after, QStringLiteral("TimerMain"));
     QCOMPARE(clock(after), QStringLiteral("00:01"));
@@ -340,7 +331,7 @@ void tst_MemoriseWindow::otherWindowsLeaveTheRunAlone()
     fireTimer(window, QStringLiteral("TimerMain"));
     QCOMPARE(clock(window), QStringLiteral("00:05"));
     QCOMPARE(shownPicture(window, "Card_Image"), before);
-    QCOMPARE(controller->deck().DeckPosition, qint16(3));
+    QCOMPARE(controller->deck().DeckPosition(), qint16(3));
 }
 
 void tst_MemoriseWindow::missingPictureStopsWithAnError()

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -66,10 +67,8 @@ private Q_SLOTS:
     void gridLayoutAndOrder();
     void clickWithNoSelectionOnlyAdvances();
     void correctPickShowsTheCard();
-    void wrongPickAtPosition_data();
-    void wrongPickAtPosition();
-    void deckNamedRightAllThrough();
-    void skippedPositionsAreNotCongratulated();
+    void runOutcome_data();
+    void runOutcome();
     void cancelledPromptRecordsAnEmptyName();
     void missingScoresFileIsCreatedByTheFirstGoodRun();
     void unwritableScoresFileIsReported_data();
@@ -105,8 +104,9 @@ void tst_RecallWindow::init()
 
 void tst_RecallWindow::cleanup()
 {
+    const QStringList left = windowsLeft();
     deleteTopLevelWidgets();
-    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
 }
 
 std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seconds)
@@ -132,7 +132,7 @@ void tst_RecallWindow::freshWindow()
     for (int position = 1; position <= 9; ++position)
         m_deck->check(m_deck->cardAt(position - 1));
     m_deck->check(wrongCardAt(*m_deck, 10));
-    QCOMPARE(m_deck->CardsCorrect, qint16(9));
+    QCOMPARE(m_deck->CardsCorrect(), qint16(9));
 
     auto window = openRecall(12, 3);
     QCOMPARE(window->windowTitle(), QStringLiteral("Zelvara: Check Cards"));
@@ -147,8 +147,8 @@ void tst_RecallWindow::freshWindow()
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
     QVERIFY(child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QCOMPARE(m_deck->CheckPosition, qint16(1));
-    QCOMPARE(m_deck->CardsCorrect, qint16(0));
+    QCOMPARE(m_deck->CheckPosition(), qint16(1));
+    QCOMPARE(m_deck->CardsCorrect(), qint16(0));
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card)
         QVERIFY(!optionFor(window.get(), card)->isChecked());
 }
@@ -195,7 +195,7 @@ void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
     QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
     QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
-    QCOMPARE(m_deck->CheckPosition, qint16(2));
+    QCOMPARE(m_deck->CheckPosition(), qint16(2));
     QVERIFY(answerer.seen.isEmpty());
 }
 
@@ -203,55 +203,85 @@ void tst_RecallWindow::correctPickShowsTheCard()
 {
     ModalAnswerer answerer;
     auto window = openRecall(0, 30);
-    pick(window.get(), m_deck->DeckOrder[0]);
+    pick(window.get(), m_deck->DeckOrder()[0]);
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
     QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("1"));
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder[0]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder()[0]));
 
     // The selection stays: a second click judges the same card against position 2, where
     // another card lies.
     QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Cmd_check")), Qt::LeftButton);
     QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder[1]));
+    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder()[1]));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[1].text, QStringLiteral("You have memorized 1 cards correctly."));
 }
 
-void tst_RecallWindow::wrongPickAtPosition_data()
+void tst_RecallWindow::runOutcome_data()
 {
-    QTest::addColumn<int>("position");
-    QTest::addColumn<bool>("qualifies");
-    QTest::newRow("first, nothing to record") << 1 << false;
-    QTest::newRow("tenth") << 10 << true;
-    QTest::newRow("last after 51 right") << 52 << true;
+    QTest::addColumn<int>("right");       // right picks from position 1 on
+    QTest::addColumn<bool>("wrongAfter"); // then a wrong pick, which ends the recall
+    QTest::addColumn<int>("passed");      // else: positions passed with no card selected
+    QTest::addColumn<bool>("prompted");   // the name prompt came before the result
+    QTest::addColumn<QString>("message"); // the result message
+    QTest::addColumn<QByteArray>("file"); // scores.txt afterwards, the run recorded as "Grace" in 7:41
+
+    const auto recorded = [](int cards) {
+        return QByteArray("\"Grace\",") + QByteArray::number(cards) + ",7,41\r\n" + emptyRecords(9);
+    };
+    // clang-format off
+    QTest::newRow("wrong at the first position: nothing to record")
+        << 0 << true << 0 << false << "You have memorized 0 cards correctly." << emptyRecords(10);
+    QTest::newRow("wrong at the tenth") << 9 << true << 0 << true << "You have memorized 9 cards correctly." << recorded(9);
+    QTest::newRow("wrong at the last after 51 right")
+        << 51 << true << 0 << true << "You have memorized 51 cards correctly." << recorded(51);
+    QTest::newRow("named right all through")
+        << 52 << false << 0 << true << "Congratulations, you have memorized 1 deck of cards correctly." << recorded(52);
+    // Passing every position with no card selected names nothing: 0 cards, not congratulated.
+    QTest::newRow("every position passed with none selected")
+        << 0 << false << 52 << false << "You have memorized 0 cards correctly." << emptyRecords(10);
+    // clang-format on
 }
 
-void tst_RecallWindow::wrongPickAtPosition()
+void tst_RecallWindow::runOutcome()
 {
-    QFETCH(int, position);
-    QFETCH(bool, qualifies);
+    QFETCH(int, right);
+    QFETCH(bool, wrongAfter);
+    QFETCH(int, passed);
+    QFETCH(bool, prompted);
+    QFETCH(QString, message);
+    QFETCH(QByteArray, file);
+
     ModalAnswerer answerer(QStringLiteral("Grace"));
     auto window = openRecall(7, 41);
-    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
-    for (int i = 0; i < position - 1; ++i)
-        pick(window.get(), m_deck->DeckOrder[i]);
-    const CardValue trueCard = m_deck->DeckOrder[position - 1];
-    const CardValue wrongCard = wrongCardFor(trueCard);
-    pick(window.get(), wrongCard);
+    for (int i = 0; i < right; ++i)
+        pick(window.get(), m_deck->DeckOrder()[i]);
+    for (int i = 0; i < passed; ++i)
+        pick(window.get(), -1);
+    const CardValue trueCard = m_deck->DeckOrder()[std::min(right, 51)];
+    if (wrongAfter)
+        pick(window.get(), wrongCardFor(trueCard));
 
-    const int correct = position - 1;
-    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(trueCard));
+    // What the window shows at the end.
+    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QString::number(right));
     QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isHidden());
-    QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_deckposition"))->isHidden());
-    QCOMPARE(m_deck->CardsCorrect, qint16(correct));
-    QCOMPARE(m_deck->CheckPosition, qint16(position));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isHidden(), wrongAfter);
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Lbl_deckposition"))->isHidden(), wrongAfter);
+    QCOMPARE(m_deck->CardsCorrect(), qint16(right));
+    if (wrongAfter) {
+        QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
+        QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(trueCard));
+        QCOMPARE(m_deck->CheckPosition(), qint16(right + 1));
+    } else {
+        QCOMPARE(text(window.get(), "Lbl_Answer"), right > 0 ? QStringLiteral("Correct") : QString());
+        QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
+        QCOMPARE(m_deck->CheckPosition(), qint16(0));
+    }
 
     // The name prompt, when the run qualifies, comes before the one result message.
-    QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
-    if (qualifies) {
+    QCOMPARE(answerer.seen.size(), prompted ? 2 : 1);
+    if (prompted) {
         QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
         QCOMPARE(answerer.seen[0].title, QStringLiteral("High Score"));
         QCOMPARE(answerer.seen[0].text, QStringLiteral("Please enter your name.|"));
@@ -262,66 +292,18 @@ void tst_RecallWindow::wrongPickAtPosition()
     const ModalAnswerer::Seen &result = answerer.seen.constLast();
     QCOMPARE(result.kind, QStringLiteral("message"));
     QCOMPARE(result.title, QStringLiteral("Cards Memorized"));
-    QCOMPARE(result.text, QStringLiteral("You have memorized %1 cards correctly.").arg(correct));
+    QCOMPARE(result.text, message);
     QCOMPARE(result.icon, QMessageBox::Information);
     QCOMPARE(result.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(result.parentName, QStringLiteral("ZelvaraCheckCards"));
+    QCOMPARE(readAll(m_scores), file);
 
-    const QByteArray expected =
-        qualifies ? QByteArray("\"Grace\",") + QByteArray::number(correct) + ",7,41\r\n" + emptyRecords(9)
-                  : emptyRecords(10);
-    QCOMPARE(readAll(m_scores), expected);
-
-    // The end is reported once, with the score; the run is over and no further pick is judged.
-    QCOMPARE(finished.count(), 1);
-    const auto score = finished.at(0).at(0).value<RunScore>();
-    QCOMPARE(score.cards, qint16(correct));
-    QCOMPARE(score.minutes, qint16(7));
-    QCOMPARE(score.seconds, qint16(41));
+    // The run ended once: no further click is judged, asks or records anything.
+    child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->setEnabled(true);
     pick(window.get(), trueCard);
-    QCOMPARE(m_deck->CardsCorrect, qint16(correct));
-    QCOMPARE(answerer.seen.size(), qualifies ? 2 : 1);
-    QCOMPARE(finished.count(), 1);
-}
-
-void tst_RecallWindow::deckNamedRightAllThrough()
-{
-    ModalAnswerer answerer(QStringLiteral("Ada, the first"));
-    auto window = openRecall(3, 25);
-    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
-    for (int i = 0; i < 52; ++i)
-        pick(window.get(), m_deck->DeckOrder[i]);
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.at(0).at(0).value<RunScore>().cards, qint16(52));
-    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("52"));
-    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
-    QVERIFY(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isVisible());
-    QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QCOMPARE(m_deck->CheckPosition, qint16(0));
-
-    QCOMPARE(answerer.seen.size(), 2);
-    QCOMPARE(answerer.seen[0].kind, QStringLiteral("input"));
-    QCOMPARE(answerer.seen[1].text, QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
-    QCOMPARE(answerer.seen[1].title, QStringLiteral("Cards Memorized"));
-    QCOMPARE(readAll(m_scores), QByteArray("\"Ada, the first\",52,3,25\r\n") + emptyRecords(9));
-}
-
-void tst_RecallWindow::skippedPositionsAreNotCongratulated()
-{
-    // Passing every position with no card selected names nothing: it is reported as
-    // 0 cards, not congratulated.
-    ModalAnswerer answerer;
-    auto window = openRecall(0, 5);
-    QSignalSpy finished(window.get(), &RecallWindow::runFinished);
-    for (int i = 0; i < 52; ++i)
-        pick(window.get(), -1);
-    QCOMPARE(finished.count(), 1);
-    QCOMPARE(finished.at(0).at(0).value<RunScore>().cards, qint16(0));
-    QCOMPARE(answerer.seen.size(), 1);
-    QCOMPARE(answerer.seen[0].text, QStringLiteral("You have memorized 0 cards correctly."));
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
-    QCOMPARE(readAll(m_scores), emptyRecords(10));
+    QCOMPARE(m_deck->CardsCorrect(), qint16(right));
+    QCOMPARE(answerer.seen.size(), prompted ? 2 : 1);
+    QCOMPARE(readAll(m_scores), file);
 }
 
 void tst_RecallWindow::cancelledPromptRecordsAnEmptyName()
@@ -330,7 +312,7 @@ void tst_RecallWindow::cancelledPromptRecordsAnEmptyName()
     ModalAnswerer answerer(QString(), /*cancelPrompt=*/true);
     auto window = openRecall(2, 0);
     for (int i = 0; i < 3; ++i)
-        pick(window.get(), m_deck->DeckOrder[i]);
+        pick(window.get(), m_deck->DeckOrder()[i]);
     pick(window.get(), wrongCardAt(*m_deck, 4));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"\",3,2,0\r\n") + emptyRecords(8));
@@ -341,7 +323,7 @@ void tst_RecallWindow::missingScoresFileIsCreatedByTheFirstGoodRun()
     QFile::remove(m_scores);
     ModalAnswerer answerer(QStringLiteral("Lin"));
     auto window = openRecall(0, 59);
-    pick(window.get(), m_deck->DeckOrder[0]);
+    pick(window.get(), m_deck->DeckOrder()[0]);
     pick(window.get(), wrongCardAt(*m_deck, 2));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Lin\",1,0,59\r\n") + emptyRecords(9));
@@ -367,7 +349,7 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
 
     ModalAnswerer answerer(QStringLiteral("Max"));
     auto window = openRecall(0, 10);
-    pick(window.get(), m_deck->DeckOrder[0]);
+    pick(window.get(), m_deck->DeckOrder()[0]);
     pick(window.get(), wrongCardAt(*m_deck, 2));
 
     // The error names the file, and the run still ends with its result. A file that cannot
@@ -397,7 +379,7 @@ void tst_RecallWindow::linesLeftOutAreKeptInACopy()
         writeFile(m_scores, damaged);
         ModalAnswerer answerer(QStringLiteral("Kim"));
         auto window = openRecall(0, 30);
-        pick(window.get(), m_deck->DeckOrder[0]);
+        pick(window.get(), m_deck->DeckOrder()[0]);
         pick(window.get(), wrongCardAt(*m_deck, 2));
 
         QCOMPARE(answerer.seen.size(), 3);
@@ -439,7 +421,7 @@ void tst_RecallWindow::wholeRunThroughTheWindows()
     QVERIFY(recall);
     QVERIFY(recall->isVisible());
     QCOMPARE(text(recall, "Lbl_minutes") + ":" + text(recall, "Lbl_seconds"), QStringLiteral("01:05"));
-    const DeckArray dealt = controller.deck().DeckOrder;
+    const DeckArray dealt = controller.deck().DeckOrder();
     for (int i = 0; i < 52; ++i)
         pick(recall, dealt[i]);
     QCOMPARE(answerer.seen.size(), 2);
@@ -450,8 +432,8 @@ void tst_RecallWindow::wholeRunThroughTheWindows()
     QTest::mouseClick(child<QPushButton>(recall, QStringLiteral("Cmd_Exit")), Qt::LeftButton);
     QVERIFY(!controller.recallWindow());
     QVERIFY(controller.mainWindow());
-    QVERIFY(controller.deck().DeckOrder != dealt);
-    QCOMPARE(controller.deck().ElapsedSeconds, qint16(0));
+    QVERIFY(controller.deck().DeckOrder() != dealt);
+    QCOMPARE(controller.deck().ElapsedSeconds(), qint16(0));
 }
 
 void tst_RecallWindow::exitMidRunRecordsNothing()
@@ -467,7 +449,7 @@ void tst_RecallWindow::exitMidRunRecordsNothing()
     QTest::mouseClick(child<QPushButton>(controller.mainWindow(), QStringLiteral("Cmd_check")), Qt::LeftButton);
     RecallWindow *recall = controller.recallWindow();
     for (int i = 0; i < 5; ++i)
-        pick(recall, controller.deck().DeckOrder[i]);
+        pick(recall, controller.deck().DeckOrder()[i]);
     QTest::mouseClick(child<QPushButton>(recall, QStringLiteral("Cmd_Exit")), Qt::LeftButton);
     QVERIFY(answerer.seen.isEmpty());
     QCOMPARE(readAll(m_scores), before);
@@ -534,7 +516,7 @@ void tst_RecallWindow::wholeRecallTyped()
     qint64 now = 0;
     window->setTypingClock([&now] { return now; });
     for (int i = 0; i < 52; ++i) {
-        const CardValue card = m_deck->DeckOrder[i];
+        const CardValue card = m_deck->DeckOrder()[i];
         QString keys = CardCatalogue::rankText(card) + CardCatalogue::suitLetter(card);
         if (i % 3 == 1)
             keys.replace(QStringLiteral("10"), QStringLiteral("t"));
@@ -556,7 +538,7 @@ void tst_RecallWindow::wholeRecallTyped()
     QCOMPARE(readAll(m_scores), QByteArray("\"Swift\",52,4,2\r\n") + emptyRecords(9));
 
     // The run is over: Return on the grid checks nothing more.
-    QTest::keyClick(optionFor(window.get(), m_deck->DeckOrder[51]), Qt::Key_Return);
+    QTest::keyClick(optionFor(window.get(), m_deck->DeckOrder()[51]), Qt::Key_Return);
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
 }

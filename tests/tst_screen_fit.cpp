@@ -77,6 +77,7 @@ class tst_ScreenFit : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup();
     void initTestCase();
     void windowShowsWholeAndCentred_data();
     void windowShowsWholeAndCentred();
@@ -106,6 +107,13 @@ void tst_ScreenFit::initTestCase()
     MemoriseWindow first(deck);
     showAsTheProgramDoes(&first);
     QVERIFY(QTest::qWaitForWindowExposed(&first));
+}
+
+void tst_ScreenFit::cleanup()
+{
+    const QStringList left = windowsLeft();
+    deleteTopLevelWidgets();
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
 }
 
 void tst_ScreenFit::windowShowsWholeAndCentred_data()

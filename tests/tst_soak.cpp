@@ -213,7 +213,7 @@ void tst_Soak::oneRun(AppController &controller, int run, std::mt19937 &random)
     QPointer<RecallWindow> recall = controller.recallWindow();
     QVERIFY(recall && recall->isVisible());
     const DeckModule &deck = controller.deck();
-    const DeckArray dealt = deck.DeckOrder;
+    const DeckArray dealt = deck.DeckOrder();
     const Ending ending = run % 20 == 0 ? Ending::AllCorrect : run % 4 == 1 ? Ending::ExitMidRun : Ending::WrongPick;
     // How many are named right before the wrong pick or the exit.
     const int right = ending == Ending::AllCorrect ? CardCatalogue::DeckSize : below(CardCatalogue::DeckSize);
@@ -221,14 +221,14 @@ void tst_Soak::oneRun(AppController &controller, int run, std::mt19937 &random)
         pick(recall, dealt[i]);
     if (ending == Ending::WrongPick)
         pick(recall, wrongCardFor(dealt[right]));
-    QCOMPARE(int(deck.CardsCorrect), right);
+    QCOMPARE(int(deck.CardsCorrect()), right);
     if (ending == Ending::ExitMidRun) {
         QVERIFY(answerer.seen.isEmpty());
         m_scores.append({-1, 0, 0});
     } else {
         QVERIFY(!answerer.seen.isEmpty());
         QCOMPARE(answerer.seen.constLast().title, QStringLiteral("Cards Memorized"));
-        m_scores.append({right, deck.ElapsedMinutes, deck.ElapsedSeconds});
+        m_scores.append({right, deck.ElapsedMinutes(), deck.ElapsedSeconds()});
     }
 
     click(recall, "Cmd_Exit");

@@ -185,8 +185,8 @@ void tst_SplashWindow::givesWayOnTheTenthTick()
     QCOMPARE(windows.first()->findChild<QLabel *>(QStringLiteral("Lbl_seconds"))->text(), QStringLiteral("00"));
     QCOMPARE(windows.first()->findChild<QPushButton *>(QStringLiteral("Cmd_nextcard"))->text(),
              QStringLiteral("Begin"));
-    QCOMPARE(m_controller->deck().DeckPosition, qint16(0));
-    DeckArray sorted = m_controller->deck().DeckOrder;
+    QCOMPARE(m_controller->deck().DeckPosition(), qint16(0));
+    DeckArray sorted = m_controller->deck().DeckOrder();
     std::sort(sorted.begin(), sorted.end());
     DeckArray identity{};
     std::iota(identity.begin(), identity.end(), CardValue(0));

@@ -43,7 +43,7 @@ qreal desktopPoints(const QWidget *window)
     const QFont font = QApplication::font(window);
     if (font.pointSizeF() > 0)
         return font.pointSizeF();
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = screenOf(window);
     const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     return font.pixelSize() > 0 ? font.pixelSize() * 72.0 / dpi : DesignFontPoints;
 }
@@ -53,7 +53,7 @@ qreal fitFactor(const QWidget *window, const Layout::TwipsSize &client)
     // A desktop font larger than the design's lays the window out larger by as much, so that
     // its texts fit their controls as they do at the design's font.
     const qreal wanted = LayoutScale::fontFactor(window);
-    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QScreen *screen = screenOf(window);
     if (!screen)
         return wanted;
     const QRect area = screen->availableGeometry();

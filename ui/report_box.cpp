@@ -13,8 +13,7 @@ namespace {
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, QStringLiteral("Zelvara"), text, QMessageBox::Ok, parent);
-    WindowStyle::drawFocusFromStart(&box);
-    WindowStyle::placeBoxOnOwner(&box, parent);
+    WindowStyle::readyBox(&box, parent);
     box.exec();
 }
 

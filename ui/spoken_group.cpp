@@ -1,45 +1,16 @@
 #include "spoken_group.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
+#include "accessible_role.h"
+
 #include <QLabel>
 #include <QRect>
-
-namespace {
-
-// A group reads as one static text with no children: a screen reader walking the window
-// meets the whole value once instead of its pieces.
-class SpokenGroupAccessible : public QAccessibleWidget
-{
-public:
-    explicit SpokenGroupAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::StaticText)
-    {
-    }
-
-    int childCount() const override { return 0; }
-    QAccessibleInterface *child(int /*index*/) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface * /*child*/) const override { return -1; }
-    QAccessibleInterface *childAt(int /*x*/, int /*y*/) const override { return nullptr; }
-};
-
-QAccessibleInterface *spokenGroupFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("SpokenGroup") && object && object->isWidgetType())
-        return new SpokenGroupAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-} // namespace
 
 SpokenGroup::SpokenGroup(QWidget *parent, const char *name, const QList<QWidget *> &labels)
     : QWidget(parent)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(spokenGroupFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    // A group reads as one static text with no children: a screen reader walking the window
+    // meets the whole value once instead of its pieces.
+    setAccessibleRole(this, QAccessible::StaticText, AccessibleChildren::Hidden);
 
     setObjectName(QLatin1String(name));
     QRect area;
@@ -52,9 +23,4 @@ SpokenGroup::SpokenGroup(QWidget *parent, const char *name, const QList<QWidget 
         label->setGeometry(onParent.translated(-area.topLeft()));
         label->show();
     }
-}
-
-QString spokenTime(const QLabel *minutes, const QLabel *seconds)
-{
-    return minutes->text() + QLatin1Char(':') + seconds->text();
 }

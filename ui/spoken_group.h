@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
-
 /// Holds labels that show one value in pieces (the minutes, the colon and the seconds of a
 /// clock; the columns of a table row) and gives them to screen readers as one text: the
 /// group's accessible name. The labels inside are not read one by one.
@@ -19,8 +17,5 @@ public:
     /// its place on the window and its own tool tip.
     SpokenGroup(QWidget *parent, const char *name, const QList<QWidget *> &labels);
 };
-
-/// A time shown as a minutes and a seconds label, as a screen reader says it: "00:26".
-QString spokenTime(const QLabel *minutes, const QLabel *seconds);
 
 #endif

@@ -113,15 +113,21 @@ void keepFrameless(QWidget *window)
     setMotifHints(window, 0, 0);
 }
 
-void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon)
+void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon, Qt::WindowType type)
 {
-    window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     if (clientSize.isValid())
         window->setFixedSize(clientSize);
     if (withIcon)
         window->setWindowIcon(designIcon());
     keepFrameFixed(window);
+}
+
+void setFramelessWindow(QWidget *window)
+{
+    window->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    keepFrameless(window);
 }
 
 } // namespace WindowStyle

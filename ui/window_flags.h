@@ -1,13 +1,20 @@
 #ifndef ZELVARA_WINDOW_FLAGS_H
 #define ZELVARA_WINDOW_FLAGS_H
 
+#include <Qt>
+
 class QSize;
 class QWidget;
 
 namespace WindowStyle {
 
-/// Fixed border, close box only, the program's icon and, when valid, a fixed client size in pixels.
-void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = true);
+/// Fixed border, close box only, the program's icon and, when valid, a fixed client size in
+/// pixels; a window (Qt::Window) or a dialog (Qt::Dialog).
+void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = true, Qt::WindowType type = Qt::Window);
+
+/// No title bar, no frame and no task-bar button; not movable or resizable; above the
+/// desktop's other windows while it shows: the splash.
+void setFramelessWindow(QWidget *window);
 
 /// Tells an X11 window manager, each time the window is shown, that the window can be moved
 /// and closed but not resized, minimised or maximised, and that its frame has a title bar and

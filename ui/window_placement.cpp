@@ -1,5 +1,6 @@
 #include "window_placement.h"
 
+#include "keyboard_focus.h"
 #include "window_flags.h"
 
 #include <QApplication>
@@ -27,11 +28,6 @@ bool frameKnown = false;
 bool isFramed(const QWidget *window)
 {
     return !window->windowFlags().testFlag(Qt::FramelessWindowHint);
-}
-
-QScreen *screenOf(const QWidget *window)
-{
-    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
 QPoint centredPosition(const QSize &outer, const QRect &area)
@@ -142,8 +138,14 @@ void centreOnScreen(QWidget *window)
     });
 }
 
-void placeBoxOnOwner(QWidget *box, QWidget *owner)
+QScreen *screenOf(const QWidget *window)
 {
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+void readyBox(QWidget *box, QWidget *owner)
+{
+    drawFocusFromStart(box);
     keepFrameFixed(box);
     if (!owner || box->isVisible())
         return;

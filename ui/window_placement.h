@@ -2,6 +2,7 @@
 #define ZELVARA_WINDOW_PLACEMENT_H
 
 class QMargins;
+class QScreen;
 class QWidget;
 
 namespace WindowStyle {
@@ -15,11 +16,15 @@ QMargins expectedFrame(const QWidget *window);
 /// differ from the one expected.
 void centreOnScreen(QWidget *window);
 
-/// Readies a box about to be shown (a message box, a prompt) over its owner window: its frame
-/// fixed as a window's (keepFrameFixed()), and placed in the centre of the owner, the frames
-/// of both counted; it is centred again as it is shown, when its size is final, and once its
-/// frame is known if that differs from the one expected.
-void placeBoxOnOwner(QWidget *box, QWidget *owner);
+/// The screen the window is on, or the primary screen while it is on none.
+QScreen *screenOf(const QWidget *window);
+
+/// Readies a box about to be shown (a message box, a prompt, the waiting box) over its owner
+/// window, as every box of the program is readied: the focus drawn from the start
+/// (drawFocusFromStart()), its frame fixed as a window's (keepFrameFixed()), and placed in
+/// the centre of the owner, the frames of both counted; it is centred again as it is shown,
+/// when its size is final, and once its frame is known if that differs from the one expected.
+void readyBox(QWidget *box, QWidget *owner);
 
 /// Shows a window raised and active: a newly loaded one, or one already open brought forward.
 void bringForward(QWidget *window);
