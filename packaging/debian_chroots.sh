@@ -26,7 +26,10 @@ zelvara_mmdebstrap() {
     shift 2
     local cache=$top/build-apt-cache work
     mkdir -p "$cache/archives"
+    # Root's, here and in the root: sbuild lends the folder to a subordinate id of its own.
+    chown -R 0:0 "$cache/archives"
     work=$(mktemp -d "$cache/root-XXXXXX")
+    chmod 755 "$work" # apt downloads as its own user, _apt
     zelvara_sources >"$work/sources.list"
     [ -s "$work/sources.list" ] || {
         echo "no apt source of Debian $zelvara_suite on this machine (apt-get indextargets)" >&2
