@@ -8,7 +8,9 @@
 # The roots of sbuild, autopkgtest and piuparts are tarballs in build-chroot/, made once
 # and reused: each tool unpacks one afresh, brings it up to date with apt and throws it
 # away afterwards (remove build-chroot/ to make them anew). The Debian packages downloaded
-# are kept in build-apt-cache/ for the next root and the next build.
+# are kept for the next root and the next build: in build-apt-cache/archives/, and those
+# sbuild installs in build-apt-cache/sbuild/, which belongs to the id that is root in
+# sbuild's roots (a subordinate id of root: packaging/own_ids.sh).
 
 zelvara_suite=bookworm
 
@@ -26,8 +28,6 @@ zelvara_mmdebstrap() {
     shift 2
     local cache=$top/build-apt-cache work
     mkdir -p "$cache/archives"
-    # Root's, here and in the root: sbuild lends the folder to a subordinate id of its own.
-    chown -R 0:0 "$cache/archives"
     work=$(mktemp -d "$cache/root-XXXXXX")
     chmod 755 "$work" # apt downloads as its own user, _apt
     zelvara_sources >"$work/sources.list"

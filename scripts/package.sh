@@ -51,9 +51,10 @@ dsc=$out/zelvara_$version.dsc
 chroot=$(zelvara_chroot "$top" "$zelvara_suite-buildd.tar" --variant=buildd)
 echo "Building $dsc with sbuild; its log is $out/zelvara_${version}_$arch.build"
 # The downloads are kept by the root's own root user, a subordinate id of root here.
-bash packaging/own_ids.sh sh -c 'chown -R "$ZELVARA_SUBUID" build-apt-cache/archives && exec "$@"' sh \
-    env SBUILD_CONFIG="$top/packaging/sbuild.conf" ZELVARA_APT_CACHE="$top/build-apt-cache/archives" \
-    sbuild --chroot="$chroot" --build-dir="$out" "$dsc" >/dev/null ||
+mkdir -p build-apt-cache/sbuild
+bash packaging/own_ids.sh sh -c 'chown -R "$ZELVARA_SUBUID" build-apt-cache/sbuild && exec "$@"' sh \
+    env SBUILD_CONFIG="$top/packaging/sbuild.conf" ZELVARA_APT_CACHE="$top/build-apt-cache/sbuild" \
+    sbuild --chroot="$chroot" --dist="$zelvara_suite" --build-dir="$out" "$dsc" >/dev/null ||
     {
         tail -n 60 "$out/zelvara_${version}_$arch.build" >&2 || true
         echo "package.sh: sbuild could not build the package; its whole log is $out/zelvara_${version}_$arch.build" >&2

@@ -61,10 +61,7 @@ passed=$((passed + 1))
 
 apt_root=$(zelvara_chroot "$top" "$zelvara_suite-apt.tar" --variant=apt)
 rm -rf "$folder/autopkgtest"
-# The downloads are kept by autopkgtest's root, which is root here too (scripts/package.sh
-# lends them to sbuild's).
-chown -R 0:0 "$top/build-apt-cache/archives"
-bash "$top/packaging/own_ids.sh" autopkgtest --output-dir="$folder/autopkgtest" "$dsc" "$deb" -- \
+bash "$top/packaging/own_ids.sh" autopkgtest --apt-upgrade --output-dir="$folder/autopkgtest" "$dsc" "$deb" -- \
     unshare --tarball="$apt_root" --bind "$top/build-apt-cache/archives" /var/cache/apt/archives ||
     fail "autopkgtest: see $folder/autopkgtest/log"
 passed=$((passed + 1))
