@@ -9,11 +9,11 @@
 # and ssh, each needing a VM, a container or a root set up on this machine), so it runs
 # with its null server inside a throwaway Debian 12 root made by mmdebstrap for it
 # (packaging/debian_chroots.sh), which holds the Build-Depends, reprotest, the tools it
-# varies the build with and a second user to build as, and names this machine's host name
-# in /etc/hosts (else sudo, which reprotest calls as `sudo -h localhost`, cannot tell that
-# localhost is this host, and refuses). Both builds skip the test suite
-# (nocheck): the tests write no byte of the package, sbuild's build has run them, and two
-# more runs would cost CI a quarter of an hour.
+# varies the build with and a second user to build as, and an /etc/hosts naming localhost
+# and this machine's host name (mmdebstrap writes none; without it sudo, which reprotest
+# calls as `sudo -h localhost`, cannot tell that localhost is this host, and refuses).
+# Both builds skip the test suite (nocheck): the tests write no byte of the package,
+# sbuild's build has run them, and two more runs would cost CI minutes it needs.
 # Usage: tests/package/reproducible.sh <zelvara_<version>.dsc>   (the source package
 #        scripts/package.sh made; reprotest's output goes to reprotest/ beside it)
 set -euo pipefail
@@ -34,7 +34,7 @@ sources=("$dsc" "$folder"/*.orig.tar.* "$folder"/*.debian.tar.*)
 if ! zelvara_mmdebstrap "$top" /dev/null --variant=buildd \
     --include=reprotest,diffoscope-minimal,disorderfs,fakeroot,faketime,locales-all,sudo \
     --customize-hook='mkdir -p "$1/srv/source" && chroot "$1" useradd --create-home builder' \
-    --customize-hook='echo "127.0.1.1 $(hostname)" >>"$1/etc/hosts"' \
+    --customize-hook='printf "127.0.0.1 localhost\n127.0.1.1 %s\n" "$(hostname)" >"$1/etc/hosts"' \
     --customize-hook="copy-in ${sources[*]} $top/packaging/reprotest.conf /srv/source" \
     --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
         build-dep -Pnocheck /srv/source/$(basename "$dsc")" \
