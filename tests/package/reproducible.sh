@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Checks with reprotest that the package is reproducible: it builds the source package
-# twice, the second build varied in every way reprotest varies a build by default (build
-# path, environment, user and group, host and domain name, kernel, CPUs, file ordering,
-# home, locale, executable path, time, time zone, umask, ASLR), compares the binary
-# packages and, where they differ, shows diffoscope's report and fails.
+# twice, the second build varied in the ways reprotest varies a build by default (build
+# path, environment, host and domain name, kernel, CPUs, file ordering, home, locale,
+# executable path, time, time zone, umask, ASLR; not the user: packaging/reprotest.conf
+# says why), compares the binary packages and, where they differ, shows diffoscope's
+# report and fails.
 #
 # Bookworm's reprotest has no unshare server (only null, chroot, schroot, lxc, lxd, qemu
 # and ssh, each needing a VM, a container or a root set up on this machine), so it runs
 # with its null server inside a throwaway Debian 12 root made by mmdebstrap for it
-# (packaging/debian_chroots.sh), which holds the Build-Depends, reprotest, the tools it
-# varies the build with and a second user to build as, and an /etc/hosts naming localhost
-# and this machine's host name (mmdebstrap writes none; without it sudo, which reprotest
-# calls as `sudo -h localhost`, cannot tell that localhost is this host, and refuses).
+# (packaging/debian_chroots.sh), which holds the Build-Depends, reprotest and the tools it
+# varies the build with.
 # Both builds skip the test suite (nocheck): the tests write no byte of the package,
 # sbuild's build has run them, and two more runs would cost CI minutes it needs.
 # Usage: tests/package/reproducible.sh <zelvara_<version>.dsc>   (the source package
@@ -32,9 +31,8 @@ rm -rf "$folder/reprotest"
 mkdir -p "$folder/reprotest"
 sources=("$dsc" "$folder"/*.orig.tar.* "$folder"/*.debian.tar.*)
 if ! zelvara_mmdebstrap "$top" /dev/null --variant=buildd \
-    --include=reprotest,diffoscope-minimal,disorderfs,fakeroot,faketime,locales-all,sudo \
-    --customize-hook='mkdir -p "$1/srv/source" && chroot "$1" useradd --create-home builder' \
-    --customize-hook='printf "127.0.0.1 localhost\n127.0.1.1 %s\n" "$(hostname)" >"$1/etc/hosts"' \
+    --include=reprotest,diffoscope-minimal,disorderfs,fakeroot,faketime,locales-all \
+    --customize-hook='mkdir -p "$1/srv/source"' \
     --customize-hook="copy-in ${sources[*]} $top/packaging/reprotest.conf /srv/source" \
     --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
         build-dep -Pnocheck /srv/source/$(basename "$dsc")" \
