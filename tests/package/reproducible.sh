@@ -10,7 +10,7 @@
 # and ssh, each needing a VM, a container or a root set up on this machine), so it runs
 # with its null server inside a throwaway Debian 12 root made by mmdebstrap for it
 # (packaging/debian_chroots.sh), which holds the Build-Depends, reprotest and the tools it
-# varies the build with.
+# varies the build with, and /dev/fuse for the file ordering's disorderfs.
 # Both builds skip the test suite (nocheck): the tests write no byte of the package,
 # sbuild's build has run them, and two more runs would cost CI minutes it needs.
 # Usage: tests/package/reproducible.sh <zelvara_<version>.dsc>   (the source package
@@ -32,7 +32,7 @@ mkdir -p "$folder/reprotest"
 sources=("$dsc" "$folder"/*.orig.tar.* "$folder"/*.debian.tar.*)
 if ! zelvara_mmdebstrap "$top" /dev/null --variant=buildd \
     --include=reprotest,diffoscope-minimal,disorderfs,fakeroot,faketime,locales-all \
-    --customize-hook='mkdir -p "$1/srv/source"' \
+    --customize-hook='mkdir -p "$1/srv/source" && { [ -c "$1/dev/fuse" ] || mknod -m 666 "$1/dev/fuse" c 10 229; }' \
     --customize-hook="copy-in ${sources[*]} $top/packaging/reprotest.conf /srv/source" \
     --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get -q -y --no-install-recommends \
         build-dep -Pnocheck /srv/source/$(basename "$dsc")" \
