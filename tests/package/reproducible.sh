@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks with reprotest that the package is reproducible: it builds the source package
 # twice, the second build varied in the ways reprotest varies a build by default (build
-# path, environment, host and domain name, kernel, CPUs, file ordering, home, locale,
-# executable path, time, time zone, umask, ASLR; not the user: packaging/reprotest.conf
-# says why), compares the binary packages and, where they differ, shows diffoscope's
-# report and fails.
+# path, environment, kernel, CPUs, file ordering, home, locale, executable path, time,
+# time zone, umask, ASLR; not the user nor the host name: packaging/reprotest.conf says
+# why), compares the binary packages and, where they differ, shows diffoscope's report
+# and fails.
 #
 # Bookworm's reprotest has no unshare server (only null, chroot, schroot, lxc, lxd, qemu
 # and ssh, each needing a VM, a container or a root set up on this machine), so it runs
