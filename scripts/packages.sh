@@ -21,11 +21,13 @@ session_bus=(dbus-daemon)
 # Static checks: the clang tools, cppcheck, and Qt SVG for the stand-alone asset tool so
 # that every source is in a compile database.
 lint=(clang-format clang-tidy cppcheck clang qt6-svg-dev)
-# Building the Debian package, and checking it.
+# Making the Debian source package; building it with sbuild in unshare mode, from a
+# root made by mmdebstrap (uidmap maps the ids of its users).
 deb=(dpkg-dev file)
-deb_check=(lintian appstream desktop-file-utils)
-# The throwaway Debian 12 roots the package is built and tested in.
-deb_root=(mmdebstrap)
+deb_build=(sbuild mmdebstrap uidmap)
+# Checking the packages built: lintian, the build log's hardening flags, install and purge,
+# the package's own tests, the AppStream data and the desktop entry.
+deb_check=(lintian blhc piuparts autopkgtest appstream desktop-file-utils)
 # The report on two builds of the package that differ.
 diffoscope=(diffoscope-minimal)
 # The benchmarks: the X protocol for the map timer, the display's details, /usr/bin/time

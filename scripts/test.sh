@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite, builds the Debian package twice and
-# checks that both builds are the same bytes, checks the package (lintian; installed in a
-# throwaway Debian 12 root, played once there by an ordinary user and purged again), runs
-# the suite again under the sanitizers, fuzzes the scores file reader for a minute, then
-# runs the static checks.
+# Sets up, builds and runs the whole test suite; builds the Debian package with sbuild
+# (running the suite again inside the build) and checks it with lintian, blhc, piuparts,
+# autopkgtest and reprotest; runs the suite again under the sanitizers, fuzzes the scores
+# file reader for a minute, then runs the static checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/need_packages.sh window_manager
@@ -11,9 +10,9 @@ bash scripts/setup.sh
 # The default test preset of CMakePresets.json: the suite in build/, each test's output shown
 # when it fails.
 ctest --preset default
-bash tests/package/reproducible.sh "${DEB_BUILD_DIR:-build-deb}"
-changes=("${DEB_BUILD_DIR:-build-deb}"/zelvara_*.changes)
-bash tests/package/test_package.sh "${changes[0]}" "${BUILD_DIR:-build}/tests/e2e/tst_end_to_end"
+bash scripts/package.sh "${DEB_BUILD_DIR:-build-deb}"
+bash tests/package/test_package.sh "${DEB_BUILD_DIR:-build-deb}"/zelvara_*.changes
+bash tests/package/reproducible.sh "${DEB_BUILD_DIR:-build-deb}"/zelvara_*.dsc
 bash scripts/sanitize.sh
 bash tests/fuzz/run_fuzz.sh 60
 bash scripts/lint.sh
