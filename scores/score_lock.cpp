@@ -13,6 +13,7 @@
 
 // Std
 #include <cerrno>
+#include <functional>
 #include <utility>
 
 // Platform
@@ -122,6 +123,18 @@ bool readLock(const QString &path, const struct stat &seen, int *fd, QByteArray 
 }
 #endif
 
+bool isStale(bool mayBeLock, const LockInfo &info, qint64 age, const std::function<bool()> &running)
+{
+    // Anything but a small regular file was made by no copy. A lock naming a process is
+    // stale once that process has ended on this machine, or when it is older than a save
+    // ever takes; one naming none may still be being written by its copy for a moment.
+    if (!mayBeLock)
+        return true;
+    if (info.pid > 0)
+        return age > ScoreLock::StaleLockMs || (info.local && !running());
+    return age >= ScoreLock::UnnamedLockMs;
+}
+
 QString folderAdvice(const QString &path)
 {
     return QStringLiteral("Remove it by hand (or ask whoever owns the folder %1 to), then record again.")
@@ -140,43 +153,22 @@ ScoreLock::~ScoreLock()
     release();
 }
 
-#ifdef Q_OS_UNIX
-
 ScoreLock::Attempt ScoreLock::tryTake()
 {
     m_problem.clear();
     if (m_held)
         return Attempt::Taken;
-    const QString where = QDir::toNativeSeparators(m_path);
     // A lock taken over is gone; another copy may take it first, so a few rounds.
     for (int round = 0; round < 3; ++round) {
-        const int fd =
-            ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            const QByteArray contents = lockContents();
-            if (::write(fd, contents.constData(), size_t(contents.size())) != ssize_t(contents.size())) {
-                const int error = errno;
-                ::close(fd);
-                ::unlink(QFile::encodeName(m_path).constData());
-                m_problem = QStringLiteral("cannot write the lock file %1: %2")
-                                .arg(where, error == 0 || error == ENOSPC ? QStringLiteral("the disk is full")
-                                                                          : qt_error_string(error));
-                return Attempt::Failed;
-            }
-            // Held while the lock is: a copy that would take it over must get it first.
-            ::flock(fd, LOCK_EX | LOCK_NB);
-            m_fd = fd;
+        switch (createLock()) {
+        case Creation::Made:
             m_held = true;
             m_holder.clear();
             return Attempt::Taken;
-        }
-        if (errno != EEXIST) {
-            const int error = errno;
-            m_problem = QStringLiteral("cannot create the lock file %1: %2")
-                            .arg(where, error == EACCES || error == EPERM ? QStringLiteral("permission denied")
-                                        : error == ENOSPC                 ? QStringLiteral("the disk is full")
-                                                                          : qt_error_string(error));
+        case Creation::Failed:
             return Attempt::Failed;
+        case Creation::Exists:
+            break;
         }
         const Attempt found = takeOver();
         if (found != Attempt::Taken)
@@ -185,13 +177,47 @@ ScoreLock::Attempt ScoreLock::tryTake()
     return Attempt::Held;
 }
 
+#ifdef Q_OS_UNIX
+
+// Makes the lock file, never through a link, and writes this copy's lines into it.
+ScoreLock::Creation ScoreLock::createLock()
+{
+    const QString where = QDir::toNativeSeparators(m_path);
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == EEXIST)
+            return Creation::Exists;
+        m_problem = QStringLiteral("cannot create the lock file %1: %2")
+                        .arg(where, error == EACCES || error == EPERM ? QStringLiteral("permission denied")
+                                    : error == ENOSPC                 ? QStringLiteral("the disk is full")
+                                                                      : qt_error_string(error));
+        return Creation::Failed;
+    }
+    const QByteArray contents = lockContents();
+    if (::write(fd, contents.constData(), size_t(contents.size())) != ssize_t(contents.size())) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(QFile::encodeName(m_path).constData());
+        m_problem = QStringLiteral("cannot write the lock file %1: %2")
+                        .arg(where, error == 0 || error == ENOSPC ? QStringLiteral("the disk is full")
+                                                                  : qt_error_string(error));
+        return Creation::Failed;
+    }
+    // Held while the lock is: a copy that would take it over must get it first.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    m_fd = fd;
+    return Creation::Made;
+}
+
 // Looks at what stands at the lock's path; removes it when no live copy can be
 // holding it. Taken means it is gone and the lock may be made.
 ScoreLock::Attempt ScoreLock::takeOver()
 {
-    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray file = QFile::encodeName(m_path);
     struct stat seen = {};
-    if (::lstat(path.constData(), &seen) != 0) {
+    if (::lstat(file.constData(), &seen) != 0) {
         if (errno == ENOENT)
             return Attempt::Taken;
         m_problem = QStringLiteral("cannot look at the lock file %1: %2")
@@ -207,12 +233,7 @@ ScoreLock::Attempt ScoreLock::takeOver()
         return Attempt::Held; // replaced since it was seen: look again on the next try
     const LockInfo info = parseLock(bytes);
     m_holder = holderText(info);
-    const qint64 age = ageMs(seen);
-    bool stale = true;
-    if (mayBeLock && info.pid > 0)
-        stale = age > StaleLockMs || (info.local && !processRunning(info));
-    else if (mayBeLock)
-        stale = age >= UnnamedLockMs; // one just made may still be being written by its copy
+    const bool stale = isStale(mayBeLock, info, ageMs(seen), [&] { return processRunning(info); });
     // A copy that holds the lock keeps it flock()ed, and a copy taking one over
     // holds the flock while it removes it and checks that it is still the file
     // it judged: two copies never remove each other's new lock.
@@ -222,8 +243,8 @@ ScoreLock::Attempt ScoreLock::takeOver()
         return Attempt::Held;
     }
     struct stat now = {};
-    const bool same = ::lstat(path.constData(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
-    const int removed = !same ? 0 : S_ISDIR(seen.st_mode) ? ::rmdir(path.constData()) : ::unlink(path.constData());
+    const bool same = ::lstat(file.constData(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
+    const int removed = !same ? 0 : S_ISDIR(seen.st_mode) ? ::rmdir(file.constData()) : ::unlink(file.constData());
     const int error = errno;
     if (fd >= 0)
         ::close(fd);
@@ -241,13 +262,13 @@ bool ScoreLock::release()
     if (!m_held)
         return true;
     // Only the file this copy made is removed, never one that took its place.
-    const QByteArray path = QFile::encodeName(m_path);
+    const QByteArray file = QFile::encodeName(m_path);
     struct stat mine = {};
     struct stat there = {};
     bool removed = true;
-    if (::fstat(m_fd, &mine) == 0 && ::lstat(path.constData(), &there) == 0 && mine.st_dev == there.st_dev
+    if (::fstat(m_fd, &mine) == 0 && ::lstat(file.constData(), &there) == 0 && mine.st_dev == there.st_dev
         && mine.st_ino == there.st_ino)
-        removed = ::unlink(path.constData()) == 0 || errno == ENOENT;
+        removed = ::unlink(file.constData()) == 0 || errno == ENOENT;
     ::close(m_fd);
     m_fd = -1;
     m_held = false;
@@ -256,36 +277,24 @@ bool ScoreLock::release()
 
 #else
 
-ScoreLock::Attempt ScoreLock::tryTake()
+ScoreLock::Creation ScoreLock::createLock()
 {
-    m_problem.clear();
-    if (m_held)
-        return Attempt::Taken;
-    for (int round = 0; round < 3; ++round) {
-        QFile file(m_path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            const QByteArray contents = lockContents();
-            if (file.write(contents) != contents.size() || !file.flush()) {
-                file.close();
-                file.remove();
-                m_problem = QStringLiteral("cannot write the lock file %1: %2")
-                                .arg(QDir::toNativeSeparators(m_path), file.errorString());
-                return Attempt::Failed;
-            }
-            m_held = true;
-            m_holder.clear();
-            return Attempt::Taken;
-        }
-        if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink()) {
-            m_problem = QStringLiteral("cannot create the lock file %1: %2")
-                            .arg(QDir::toNativeSeparators(m_path), file.errorString());
-            return Attempt::Failed;
-        }
-        const Attempt found = takeOver();
-        if (found != Attempt::Taken)
-            return found;
+    QFile file(m_path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        const QByteArray contents = lockContents();
+        if (file.write(contents) == contents.size() && file.flush())
+            return Creation::Made;
+        file.close();
+        file.remove();
+        m_problem = QStringLiteral("cannot write the lock file %1: %2")
+                        .arg(QDir::toNativeSeparators(m_path), file.errorString());
+        return Creation::Failed;
     }
-    return Attempt::Held;
+    if (QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink())
+        return Creation::Exists;
+    m_problem =
+        QStringLiteral("cannot create the lock file %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
+    return Creation::Failed;
 }
 
 ScoreLock::Attempt ScoreLock::takeOver()
@@ -301,20 +310,14 @@ ScoreLock::Attempt ScoreLock::takeOver()
     const LockInfo lock = parseLock(bytes);
     m_holder = holderText(lock);
     const qint64 age = qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime()));
-    bool stale = true;
-    if (mayBeLock && lock.pid > 0) {
-        bool running = true;
-        if (lock.local) {
-            const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(lock.pid));
-            DWORD code = 0;
-            running = process && GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-            if (process)
-                CloseHandle(process);
-        }
-        stale = age > StaleLockMs || !running;
-    } else if (mayBeLock) {
-        stale = age >= UnnamedLockMs;
-    }
+    const bool stale = isStale(mayBeLock, lock, age, [&] {
+        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(lock.pid));
+        DWORD code = 0;
+        const bool running = process && GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+        if (process)
+            CloseHandle(process);
+        return running;
+    });
     if (!stale)
         return Attempt::Held;
     if (!QFile::remove(m_path) && !QDir().rmdir(m_path) && QFileInfo::exists(m_path)) {

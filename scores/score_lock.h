@@ -43,6 +43,9 @@ public:
     QString problem() const { return m_problem; }
 
 private:
+    enum class Creation { Made, Exists, Failed };
+
+    Creation createLock();
     Attempt takeOver();
 
     QString m_path;
