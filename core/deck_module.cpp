@@ -27,8 +27,8 @@ DeckModule::Deal DeckModule::deal()
 {
     const CardValue card = cardAt(m_deckPosition);
     const qint16 number = checkedAdd(m_deckPosition, 1, "deck position");
-    const Deal dealt{card, imagePathOf(card), dealNumberText(number), dealSpoken(card, number),
-                     m_deckPosition == CardCatalogue::DeckSize - 1};
+    Deal dealt{card, imagePathOf(card), dealNumberText(number), dealSpoken(card, number),
+               m_deckPosition == CardCatalogue::DeckSize - 1};
     // Every deal switches the clock on while it is short of 60:00, and off after that.
     m_clockRunning = !m_timeUp;
     increment(m_deckPosition, "deck position");

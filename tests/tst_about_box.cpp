@@ -337,7 +337,7 @@ void tst_AboutBox::noticeOpensFromTheKeyboard()
     // Enter on the notice opens the page; it does not press the default "OK".
     QTest::keyClick(notice, Qt::Key(key));
     settle();
-    QTRY_COMPARE(openerArguments(m_opensDocuments).size(), opened * 2);
+    QTRY_COMPARE(openerArguments(m_opensDocuments).size(), qsizetype(opened) * 2);
     QVERIFY(box);
     QVERIFY(box->isVisible());
 }
