@@ -125,7 +125,7 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
     }
 
     // 7. and 8. The file as it was, when the new one would not hold it as it stands; then the new file.
-    if (!keepBackup(now, reordered) || !writeTable(entered))
+    if (!keepBackup(source, now, reordered) || !writeTable(entered))
         return m_result;
 
     // 9. and 10. The lock goes before any box is shown: another copy may be waiting for it.
@@ -216,7 +216,7 @@ bool ScoreRecorder::takeLock()
     return false;
 }
 
-bool ScoreRecorder::keepBackup(const ScoreFileContents &contents, bool reordered)
+bool ScoreRecorder::keepBackup(const QString &source, const ScoreFileContents &contents, bool reordered)
 {
     // Whatever the new file will not hold as it stands now may still mean
     // something to a person: the file as it was is kept in a copy of its own,
@@ -226,7 +226,6 @@ bool ScoreRecorder::keepBackup(const ScoreFileContents &contents, bool reordered
     const QStringList what = changedParts(contents, reordered);
     if (what.isEmpty())
         return true;
-    const QString source = m_file.pathToRead();
     const DurableWrite copy = backUpScoreFile(source, m_target);
     if (!copy.durable) {
         QString reason = QStringLiteral("Cannot keep a copy of %1: %2").arg(native(source), copy.reason);

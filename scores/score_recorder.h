@@ -59,7 +59,7 @@ private:
     bool makeFolder();
     bool resolveTable();
     bool takeLock();
-    bool keepBackup(const ScoreFileContents &contents, bool reordered);
+    bool keepBackup(const QString &source, const ScoreFileContents &contents, bool reordered);
     bool writeTable(const HighScoreTable &table);
     void releaseLock();
     RecordingResult fail(RecordingOutcome outcome, const QString &reason);

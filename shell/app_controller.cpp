@@ -159,7 +159,12 @@ void AppController::openHelp()
 {
     // Nothing checks that the document is there: once the desktop has taken it, what the
     // viewer does is the desktop's. A desktop with no program to hand it to is told.
-    m_opener.open(appFilePath(m_appDir, QString::fromLatin1(HelpFileName)));
+    m_opener.open(helpPath());
+}
+
+QString AppController::helpPath() const
+{
+    return appFilePath(m_appDir, QString::fromLatin1(HelpFileName));
 }
 
 void AppController::openLink(const QString &address)
@@ -170,7 +175,7 @@ void AppController::openLink(const QString &address)
 void AppController::onNotOpened(const QString &target)
 {
     // The opener may report long after it was asked: the window that asked may be gone.
-    if (target == appFilePath(m_appDir, QString::fromLatin1(HelpFileName))) {
+    if (target == helpPath()) {
         if (m_main)
             sayNotOpened(m_helpMessage, m_main, "helpNotOpened",
                          QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1")

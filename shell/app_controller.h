@@ -88,6 +88,8 @@ private:
     template<typename W, typename Make>
     void showOnce(QPointer<W> &window, Make make);
     void watch(QWidget *window);
+    /// The help document beside the executable, as it is handed to the opener.
+    QString helpPath() const;
     /// Says, in a message over owner that stays while the run goes on, that nothing could
     /// open what was asked; a message already shown is brought forward with the new text.
     static void sayNotOpened(QPointer<QMessageBox> &message, QWidget *owner, const char *name, const QString &text);
