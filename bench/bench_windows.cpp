@@ -153,8 +153,8 @@ void showAndWaitForFirstPaint(QWidget *window, const std::function<void()> &show
         }
     } watch;
     window->installEventFilter(&watch);
-    WindowStyle::centreOnScreen(window);
-    WindowStyle::bringForward(window);
+    WindowKit::centreOnScreen(window);
+    WindowKit::bringForward(window);
     if (shown)
         shown();
     bool late = false;

@@ -51,7 +51,7 @@ for who in recall empty; do
 done
 # The recall window's pictures within its constructor.
 for f in $(awk '$1 == "recall" && $2 > 0 && $3 == "construct" { print $5 }' "$dir/steps"); do
-    echo $(($(inclusive "$f" ':loadDesignPicture(') + $(inclusive "$f" ':WindowStyle::showPicture(')))
+    echo $(($(inclusive "$f" ':WindowKit::loadDesignPicture(') + $(inclusive "$f" ':WindowKit::showPicture(')))
 done | median | sed 's/^/recall.pictures=/' >>"$out"
 construct=$(grep '^recall.construct=' "$out" | cut -d= -f2)
 pictures=$(grep '^recall.pictures=' "$out" | cut -d= -f2)

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-using namespace WindowStyle;
+using namespace WindowKit;
 
 MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
     : QMainWindow(parent)

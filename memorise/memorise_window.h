@@ -3,15 +3,15 @@
 
 #include <QMainWindow>
 
-class Announcer;
 class DeckModule;
-namespace WindowStyle {
-class LayoutScale;
-}
 class QLabel;
 class QPushButton;
 class QTimer;
+namespace WindowKit {
+class Announcer;
+class LayoutScale;
 class SpokenGroup;
+} // namespace WindowKit
 
 /// ZelvaraMain: deals the shuffled deck one card at a time while the memorisation clock runs.
 /// Constructing the window loads it, which starts a fresh run.
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
 private:
     void buildMenus();
-    void buildControls(const WindowStyle::LayoutScale &scale);
+    void buildControls(const WindowKit::LayoutScale &scale);
     void followClock();
     void showClock();
 
@@ -50,12 +50,12 @@ private:
     QTimer *m_timer = nullptr;
     QLabel *m_minutes = nullptr;
     QLabel *m_seconds = nullptr;
-    SpokenGroup *m_clock = nullptr;
+    WindowKit::SpokenGroup *m_clock = nullptr;
     QLabel *m_card = nullptr;
     QLabel *m_position = nullptr;
     QPushButton *m_deal = nullptr;
     QPushButton *m_check = nullptr;
-    Announcer *m_announcer = nullptr;
+    WindowKit::Announcer *m_announcer = nullptr;
 };
 
 #endif

@@ -34,7 +34,7 @@
 #include <optional>
 #include <utility>
 
-using namespace WindowStyle;
+using namespace WindowKit;
 
 RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, QWidget *parent)
     : QWidget(parent)
@@ -83,7 +83,7 @@ void RecallWindow::buildGrid(const LayoutScale &scale)
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
             option->setGeometry(
-                WindowStyle::withWholeIndicator(option, scale.rect(Layout::Recall::option(column, row))));
+                WindowKit::withWholeIndicator(option, scale.rect(Layout::Recall::option(column, row))));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
@@ -235,7 +235,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
             field->setMaxLength(MaxScoreNameLength);
-        WindowStyle::readyBox(&prompt, this);
+        WindowKit::readyBox(&prompt, this);
         return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
@@ -252,7 +252,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         waiting->setWindowTitle(QStringLiteral("High Score"));
         waiting->setWindowModality(Qt::WindowModal);
         waiting->setMinimumDuration(0);
-        WindowStyle::readyBox(waiting.get(), this);
+        WindowKit::readyBox(waiting.get(), this);
         waiting->show();
     };
     m_recorder.record(score, dialogs);
@@ -261,6 +261,6 @@ void RecallWindow::RecordHighScore(const RunScore &score)
 void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
-    WindowStyle::readyBox(&box, this);
+    WindowKit::readyBox(&box, this);
     box.exec();
 }

@@ -11,17 +11,17 @@
 
 #include <utility>
 
-class Announcer;
 class DeckModule;
 class HighScoreRecorder;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 class QPushButton;
-class SpokenGroup;
-namespace WindowStyle {
+namespace WindowKit {
+class Announcer;
 class LayoutScale;
-}
+class SpokenGroup;
+} // namespace WindowKit
 
 /// ZelvaraCheckCards: the user names the dealt deck position by position from a grid of
 /// all 52 cards; each pick is judged at once. Constructing the window loads it. The run
@@ -49,8 +49,8 @@ private Q_SLOTS:
     void onCheck();
 
 private:
-    void buildGrid(const WindowStyle::LayoutScale &scale);
-    void buildControls(const WindowStyle::LayoutScale &scale);
+    void buildGrid(const WindowKit::LayoutScale &scale);
+    void buildControls(const WindowKit::LayoutScale &scale);
     void RecordHighScore(const RunScore &score);
     void showResult(const QString &text);
     static void showText(QLabel *label, const RunText &text);
@@ -63,14 +63,14 @@ private:
     QLabel *m_cardsCorrect = nullptr;
     QLabel *m_minutes = nullptr;
     QLabel *m_seconds = nullptr;
-    SpokenGroup *m_clock = nullptr;
+    WindowKit::SpokenGroup *m_clock = nullptr;
     QLabel *m_answer = nullptr;
     QLabel *m_card = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_position = nullptr;
     QPushButton *m_check = nullptr;
     QPushButton *m_exit = nullptr;
-    Announcer *m_announcer = nullptr;
+    WindowKit::Announcer *m_announcer = nullptr;
     CardTyping m_typing;
 };
 

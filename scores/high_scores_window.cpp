@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <utility>
 
-using namespace WindowStyle;
+using namespace WindowKit;
 
 namespace {
 

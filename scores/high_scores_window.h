@@ -8,10 +8,10 @@
 #include <array>
 
 class QLabel;
-class SpokenGroup;
-namespace WindowStyle {
+namespace WindowKit {
 class LayoutScale;
-}
+class SpokenGroup;
+} // namespace WindowKit
 
 /// ZelvaraHighScores: the ten records of scores.txt as read when the window loads.
 class HighScoresWindow : public QWidget
@@ -33,10 +33,10 @@ private:
         QLabel *cards = nullptr;
         QLabel *minutes = nullptr;
         QLabel *seconds = nullptr;
-        SpokenGroup *group = nullptr;
+        WindowKit::SpokenGroup *group = nullptr;
     };
 
-    void buildControls(const WindowStyle::LayoutScale &scale);
+    void buildControls(const WindowKit::LayoutScale &scale);
     void fillRows(const QString &scoresPath);
     static void showName(QLabel *label, const QString &name);
     static void nameRow(const Row &row, const QString &wholeName, const ClockText &time);

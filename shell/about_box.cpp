@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QSize>
 
-using namespace WindowStyle;
+using namespace WindowKit;
 
 namespace {
 

@@ -44,9 +44,9 @@ void AppController::showOnce(QPointer<W> &window, Make make)
     if (!window) {
         window = make();
         watch(window);
-        WindowStyle::centreOnScreen(window);
+        WindowKit::centreOnScreen(window);
     }
-    WindowStyle::bringForward(window);
+    WindowKit::bringForward(window);
 }
 
 void AppController::showMain()
@@ -195,8 +195,8 @@ void AppController::sayNotOpened(QPointer<QMessageBox> &message, QWidget *owner,
         message->setAttribute(Qt::WA_DeleteOnClose);
         // The run goes on while the message shows.
         message->setWindowModality(Qt::NonModal);
-        WindowStyle::readyBox(message, owner);
+        WindowKit::readyBox(message, owner);
     }
     message->setText(text);
-    WindowStyle::bringForward(message);
+    WindowKit::bringForward(message);
 }

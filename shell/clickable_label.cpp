@@ -38,7 +38,7 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 
 void ClickableLabel::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) || WindowStyle::isEnterKey(event)) {
+    if ((event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) || WindowKit::isEnterKey(event)) {
         event->accept();
         if (!event->isAutoRepeat())
             Q_EMIT clicked();

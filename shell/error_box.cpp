@@ -6,5 +6,5 @@
 void installErrorBox()
 {
     // fatalError() writes the line on stderr itself, after the box.
-    setFatalErrorHandler([](const QString &message) { showErrorBox(nullptr, message); });
+    setFatalErrorHandler([](const QString &message) { WindowKit::showErrorBox(nullptr, message); });
 }

@@ -50,7 +50,7 @@ void tst_CardPicture::picturesAreTheCataloguesNames()
         const QString name = kind == QLatin1String("card")
                                  ? CardCatalogue::pictureFileName(card)
                                  : QStringLiteral("design/thumbs/") + CardCatalogue::controlSuffix(card) + ".png";
-        expected << name << WindowStyle::doubleDensityPath(name);
+        expected << name << WindowKit::doubleDensityPath(name);
     }
     expected.sort();
     listed.sort();
@@ -121,7 +121,7 @@ void tst_CardPicture::damagedPictureIsAnError()
     }
 
     QString why;
-    const QImage image = readWholePicture(path, &why);
+    const QImage image = WindowKit::readWholePicture(path, &why);
     QCOMPARE(image.isNull(), !problem.isEmpty());
     if (problem.isEmpty())
         QCOMPARE(why, QString());
@@ -161,7 +161,7 @@ void tst_CardPicture::storedPixelsAreThePictures()
     const QImage picture(design);
     QVERIFY2(!picture.isNull(), qPrintable(design));
     const QImage expected = QPixmap::fromImage(picture).toImage();
-    const QImage shown = loadDesignPicture(stored).toImage();
+    const QImage shown = WindowKit::loadDesignPicture(stored).toImage();
     QCOMPARE(shown.format(), expected.format());
     QCOMPARE(shown.size(), expected.size());
     QVERIFY(shown == expected);

@@ -55,8 +55,8 @@ const HighScoreRecorder &recorder()
 /// Shows a window as the program does: centred, then brought forward.
 void showAsTheProgramDoes(QWidget *window)
 {
-    WindowStyle::centreOnScreen(window);
-    WindowStyle::bringForward(window);
+    WindowKit::centreOnScreen(window);
+    WindowKit::bringForward(window);
 }
 
 /// The picture a place of `size` design pixels shows for a source picture: the same picture
@@ -166,9 +166,9 @@ void tst_ScreenFit::windowShowsWholeAndCentred()
     auto *main = qobject_cast<QMainWindow *>(window.get());
     const QSize client = main ? main->centralWidget()->size() : window->size();
     const QSize around = frame.size() - client;
-    const qreal scale = WindowStyle::LayoutScale::of(window.get()).factor();
+    const qreal scale = WindowKit::LayoutScale::of(window.get()).factor();
     // The design's density at the design's font, larger for a larger font.
-    const qreal wanted = WindowStyle::LayoutScale::fontFactor(window.get());
+    const qreal wanted = WindowKit::LayoutScale::fontFactor(window.get());
     if (designClient.width() * wanted + around.width() <= area.width()
         && designClient.height() * wanted + around.height() <= area.height()) {
         QCOMPARE(scale, wanted);
@@ -205,8 +205,8 @@ void tst_ScreenFit::everyTextFitsAndEveryOptionIsWhole()
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     // At the design's font every text shows whole at every scale; a larger font may be cut
     // only where the screen could not hold the window at the size it asks.
-    const qreal wanted = WindowStyle::LayoutScale::fontFactor(window.get());
-    const bool fullSize = wanted == 1.0 || WindowStyle::LayoutScale::of(window.get()).factor() >= wanted;
+    const qreal wanted = WindowKit::LayoutScale::fontFactor(window.get());
+    const bool fullSize = wanted == 1.0 || WindowKit::LayoutScale::of(window.get()).factor() >= wanted;
 
     const auto fits = [&](QWidget *control, const QString &text, int width) {
         const QString whole = control->toolTip().isEmpty() ? text : control->toolTip();
@@ -216,7 +216,7 @@ void tst_ScreenFit::everyTextFitsAndEveryOptionIsWhole()
             QVERIFY(text.endsWith(QChar(0x2026)));
             QCOMPARE(control->accessibleName(), whole);
         }
-        const int advance = WindowStyle::inkWidth(control->fontMetrics(), text);
+        const int advance = WindowKit::inkWidth(control->fontMetrics(), text);
         QVERIFY2(advance <= width, qPrintable(QStringLiteral("%1: \"%2\" is %3 px wide in %4 px")
                                                   .arg(control->objectName(), text)
                                                   .arg(advance)
@@ -243,7 +243,7 @@ void tst_ScreenFit::everyTextFitsAndEveryOptionIsWhole()
     for (QPushButton *button : window->findChildren<QPushButton *>()) {
         if (button->text().isEmpty() || !button->isVisibleTo(window.get()))
             continue;
-        fits(button, button->text(), WindowStyle::buttonTextWidth(button));
+        fits(button, button->text(), WindowKit::buttonTextWidth(button));
         if (QTest::currentTestFailed())
             return;
     }
@@ -283,10 +283,10 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
     QTest::mouseClick(child<QPushButton>(&window, "Cmd_nextcard"), Qt::LeftButton);
 
     const QString single = deck.imagePathOf(deck.cardAt(0));
-    const QString doubled = WindowStyle::doubleDensityPath(single);
+    const QString doubled = WindowKit::doubleDensityPath(single);
     QCOMPARE(QFile::exists(doubled), withDoubles);
     const qreal ratio = window.devicePixelRatioF();
-    const qreal density = WindowStyle::LayoutScale::of(&window).factor() * ratio;
+    const qreal density = WindowKit::LayoutScale::of(&window).factor() * ratio;
     const QPixmap shown = child<QLabel>(&window, "Card_Image")->pixmap();
     QCOMPARE(shown.devicePixelRatio(), ratio);
     QCOMPARE(shown.size(), QSize(qRound(250 * density), qRound(363 * density)));
@@ -307,7 +307,7 @@ void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qreal ratio = window.devicePixelRatioF();
-    const qreal scale = WindowStyle::LayoutScale::of(&window).factor();
+    const qreal scale = WindowKit::LayoutScale::of(&window).factor();
 
     const QPixmap back = child<QLabel>(&window, "Image_card")->pixmap();
     QCOMPARE(back.devicePixelRatio(), ratio);

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace WindowKit {
+
 namespace {
 
 constexpr char RoleProperty[] = "zelvaraAccessibleRole";
@@ -51,3 +53,5 @@ void setAccessibleRole(QWidget *widget, QAccessible::Role role, AccessibleChildr
     widget->setProperty(RoleProperty, int(role));
     widget->setProperty(ChildrenHiddenProperty, children == AccessibleChildren::Hidden);
 }
+
+} // namespace WindowKit

@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace WindowKit {
+
 /// How screen readers meet a widget's children.
 enum class AccessibleChildren {
     Walked, ///< As Qt gives them.
@@ -17,5 +19,7 @@ enum class AccessibleChildren {
 /// program's one accessibility factory answers for every widget given a role here.
 void setAccessibleRole(QWidget *widget, QAccessible::Role role,
                        AccessibleChildren children = AccessibleChildren::Walked);
+
+} // namespace WindowKit
 
 #endif

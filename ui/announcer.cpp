@@ -2,6 +2,8 @@
 
 #include "accessible_role.h"
 
+namespace WindowKit {
+
 Announcer::Announcer(QWidget *parent, const char *name)
     : QWidget(parent)
 {
@@ -22,3 +24,5 @@ void Announcer::announce(const QString &text)
     setAccessibleName(text);
     show();
 }
+
+} // namespace WindowKit

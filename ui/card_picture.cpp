@@ -14,6 +14,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+namespace WindowKit {
+
 namespace {
 
 // What the picture decoder warned about during one read; null when no read is under way.
@@ -107,7 +109,7 @@ QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    WindowStyle::showPicture(label, loadDesignPicture(QStringLiteral(":/zelvara/card_back.pixels")),
+    showPicture(label, loadDesignPicture(QStringLiteral(":/zelvara/card_back.pixels")),
                              QStringLiteral(":/zelvara/card_back@2x.png"));
     label->setAccessibleName(QStringLiteral("Card back"));
     return label;
@@ -115,6 +117,8 @@ QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
 
 void showCardPicture(QLabel *label, CardValue card, const QString &path)
 {
-    WindowStyle::showPicture(label, loadCardPicture(path), WindowStyle::doubleDensityPath(path));
+    showPicture(label, loadCardPicture(path), doubleDensityPath(path));
     label->setAccessibleName(CardCatalogue::spokenName(card));
 }
+
+} // namespace WindowKit

@@ -10,6 +10,8 @@ class QRect;
 class QString;
 class QWidget;
 
+namespace WindowKit {
+
 /// Reads a picture file whole: a missing, unreadable or damaged file (a JPEG cut short, or one the decoder
 /// warns about) gives a null image and @p problem says what is wrong.
 QImage readWholePicture(const QString &path, QString *problem);
@@ -25,5 +27,7 @@ QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
 /// Shows a card's picture, loaded from its file (or, on a dense screen, from its
 /// double-density file beside it when there is one), and names the card for screen readers.
 void showCardPicture(QLabel *label, CardValue card, const QString &path);
+
+} // namespace WindowKit
 
 #endif

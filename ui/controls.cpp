@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-namespace WindowStyle {
+namespace WindowKit {
 
 namespace {
 
@@ -83,4 +83,4 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &text, c
     return button;
 }
 
-} // namespace WindowStyle
+} // namespace WindowKit

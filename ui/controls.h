@@ -10,7 +10,7 @@ class QRect;
 class QString;
 class QWidget;
 
-namespace WindowStyle {
+namespace WindowKit {
 
 /// A label placed at a rectangle in pixels (see LayoutScale::rect()), with its object name,
 /// text and font; its text is shown as it is, never as markup. A text wider than the label
@@ -33,6 +33,6 @@ int buttonTextWidth(const QPushButton *button);
 /// design's rectangle in pixels, grown about its centre where the style's indicator is larger.
 QRect withWholeIndicator(const QRadioButton *option, const QRect &pixels);
 
-} // namespace WindowStyle
+} // namespace WindowKit
 
 #endif

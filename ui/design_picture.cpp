@@ -18,6 +18,8 @@
 #include <unistd.h>
 #endif
 
+namespace WindowKit {
+
 namespace {
 
 // A picture compiled in as its pixels (see assets/store_pixels.cpp): a 16-byte header, "ZPX1",
@@ -115,3 +117,5 @@ QIcon designIcon()
         icon.addPixmap(loadDesignPicture(QStringLiteral(":/zelvara/icon_%1.pixels").arg(size)));
     return icon;
 }
+
+} // namespace WindowKit

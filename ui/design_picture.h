@@ -6,6 +6,8 @@ class QImage;
 class QPixmap;
 class QString;
 
+namespace WindowKit {
+
 /// Reads a picture file (or a compiled-in picture) by the format its name ends in, and by no
 /// other: no image format plugin is loaded or asked for another format. A compiled-in picture
 /// stored as its pixels (":/zelvara/….pixels", made at build time from the design's PNG) is
@@ -27,5 +29,7 @@ void releaseDesignPicture(const QString &resourcePath);
 /// The program's icon for its windows, at the sizes a desktop shows a window's icon
 /// (16 to 128 pixels), each read from its stored pixels as loadDesignPicture reads.
 QIcon designIcon();
+
+} // namespace WindowKit
 
 #endif

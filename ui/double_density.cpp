@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QString>
 
-namespace WindowStyle {
+namespace WindowKit {
 
 QString doubleDensityPath(const QString &path)
 {
@@ -47,4 +47,4 @@ void showPicture(QLabel *label, const QPixmap &picture, const QString &doublePat
         pictureForScreen(picture, doublePath, LayoutScale::of(label).factor(), label->devicePixelRatioF()));
 }
 
-} // namespace WindowStyle
+} // namespace WindowKit

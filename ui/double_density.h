@@ -7,7 +7,7 @@ class QLabel;
 class QPixmap;
 class QString;
 
-namespace WindowStyle {
+namespace WindowKit {
 
 /// Where the double-density version of a picture file is: "x/ace_of_hearts.jpg" gives
 /// "x/ace_of_hearts@2x.jpg".
@@ -23,6 +23,6 @@ QPixmap pictureForScreen(const QPixmap &picture, const QString &doublePath, qrea
 /// the area's window and for its screen.
 void showPicture(QLabel *label, const QPixmap &picture, const QString &doublePath);
 
-} // namespace WindowStyle
+} // namespace WindowKit
 
 #endif

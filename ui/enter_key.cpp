@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 
-namespace WindowStyle {
+namespace WindowKit {
 
 namespace {
 
@@ -40,4 +40,4 @@ bool isEnterKey(const QKeyEvent *event)
            && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-} // namespace WindowStyle
+} // namespace WindowKit

@@ -4,7 +4,7 @@
 class QAbstractButton;
 class QKeyEvent;
 
-namespace WindowStyle {
+namespace WindowKit {
 
 /// Return, or Enter on the keypad, presses the button while it has the keyboard focus, as Space
 /// does. Held down, the key presses it once. The button is drawn as before: it does not become a
@@ -14,6 +14,6 @@ void pressOnEnter(QAbstractButton *button);
 /// Whether the key event is Return or keypad Enter with no modifier besides the keypad's own.
 bool isEnterKey(const QKeyEvent *event);
 
-} // namespace WindowStyle
+} // namespace WindowKit
 
 #endif

@@ -49,7 +49,7 @@ protected:
 
 } // namespace
 
-namespace WindowStyle {
+namespace WindowKit {
 
 void drawFocusFromStart(QWidget *window)
 {
@@ -64,4 +64,4 @@ void highlightMenuFromKeyboard(QMenuBar *menuBar)
     menuBar->setStyle(style);
 }
 
-} // namespace WindowStyle
+} // namespace WindowKit

@@ -4,7 +4,7 @@
 class QMenuBar;
 class QWidget;
 
-namespace WindowStyle {
+namespace WindowKit {
 
 /// The window draws the focus on whichever control has it from the moment it shows, not only
 /// after the first Tab: the program is meant to be played from the keyboard alone.
@@ -14,6 +14,6 @@ void drawFocusFromStart(QWidget *window);
 /// does when a menu is open.
 void highlightMenuFromKeyboard(QMenuBar *menuBar);
 
-} // namespace WindowStyle
+} // namespace WindowKit
 
 #endif

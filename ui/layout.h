@@ -8,7 +8,7 @@
 /// from outside, through the X server, and finds where to click from these values; the
 /// windows it builds itself serve only what the style decides (the menu bar) and reference
 /// pictures to compare the screen with.
-namespace Layout {
+namespace WindowKit::Layout {
 
 /// The design's density: twips to one pixel.
 inline constexpr int TwipsPerPixel = 12;
@@ -152,6 +152,6 @@ inline constexpr int GreyLineLeft = 90;
 inline constexpr int WhiteLineLeft = 105;
 } // namespace About
 
-} // namespace Layout
+} // namespace WindowKit::Layout
 
 #endif

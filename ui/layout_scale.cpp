@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace WindowStyle {
+namespace WindowKit {
 
 namespace {
 
@@ -139,4 +139,4 @@ QFont LayoutScale::labelFont(qreal pointSize, bool bold) const
     return font;
 }
 
-} // namespace WindowStyle
+} // namespace WindowKit

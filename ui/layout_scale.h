@@ -10,7 +10,7 @@ class QRect;
 class QSize;
 class QWidget;
 
-namespace WindowStyle {
+namespace WindowKit {
 
 /// The scale at which one window is laid out. Layouts are designed at 12 twips (1/1440 inch)
 /// to the pixel; a window that would not fit its screen at that density is laid out smaller,
@@ -62,6 +62,6 @@ private:
     qreal m_factor = 1.0;
 };
 
-} // namespace WindowStyle
+} // namespace WindowKit
 
 #endif

@@ -7,13 +7,15 @@
 #include <QMessageBox>
 #include <QString>
 
+namespace WindowKit {
+
 namespace {
 
 // A box in the centre of the window it speaks for.
 void showBox(QWidget *parent, QMessageBox::Icon icon, const QString &text)
 {
     QMessageBox box(icon, QStringLiteral("Zelvara"), text, QMessageBox::Ok, parent);
-    WindowStyle::readyBox(&box, parent);
+    readyBox(&box, parent);
     box.exec();
 }
 
@@ -35,3 +37,5 @@ void showErrorBox(QWidget *parent, const QString &text)
 {
     showBox(parent, QMessageBox::Critical, text);
 }
+
+} // namespace WindowKit

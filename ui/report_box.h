@@ -4,6 +4,8 @@
 class QString;
 class QWidget;
 
+namespace WindowKit {
+
 /// Says that something went wrong: a line on stderr, then an error box over @p parent.
 void reportFailure(QWidget *parent, const QString &text);
 
@@ -12,5 +14,7 @@ void reportNotice(QWidget *parent, const QString &text);
 
 /// The error box alone, for a report whose line on stderr is written elsewhere.
 void showErrorBox(QWidget *parent, const QString &text);
+
+} // namespace WindowKit
 
 #endif

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QRect>
 
+namespace WindowKit {
+
 SpokenGroup::SpokenGroup(QWidget *parent, const char *name, const QList<QWidget *> &labels)
     : QWidget(parent)
 {
@@ -24,3 +26,5 @@ SpokenGroup::SpokenGroup(QWidget *parent, const char *name, const QList<QWidget 
         label->show();
     }
 }
+
+} // namespace WindowKit

@@ -19,7 +19,7 @@
 #include <cstdlib>
 #endif
 
-namespace WindowStyle {
+namespace WindowKit {
 
 namespace {
 
@@ -130,4 +130,4 @@ void setFramelessWindow(QWidget *window)
     keepFrameless(window);
 }
 
-} // namespace WindowStyle
+} // namespace WindowKit

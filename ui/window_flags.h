@@ -6,7 +6,7 @@
 class QSize;
 class QWidget;
 
-namespace WindowStyle {
+namespace WindowKit {
 
 /// Fixed border, close box only, the program's icon and, when valid, a fixed client size in
 /// pixels; a window (Qt::Window) or a dialog (Qt::Dialog).
@@ -30,6 +30,6 @@ void keepFrameFixed(QWidget *window);
 /// frame a window without them.
 void keepFrameless(QWidget *window);
 
-} // namespace WindowStyle
+} // namespace WindowKit
 
 #endif

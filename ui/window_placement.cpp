@@ -16,7 +16,7 @@
 
 #include <functional>
 
-namespace WindowStyle {
+namespace WindowKit {
 
 namespace {
 
@@ -162,4 +162,4 @@ void bringForward(QWidget *window)
     window->activateWindow();
 }
 
-} // namespace WindowStyle
+} // namespace WindowKit

@@ -5,7 +5,7 @@ class QMargins;
 class QScreen;
 class QWidget;
 
-namespace WindowStyle {
+namespace WindowKit {
 
 /// The frame the window manager will put around the window: the one it gave the first framed
 /// window shown, or, until then, the style's title bar as a guess. None for a frameless window.
@@ -29,6 +29,6 @@ void readyBox(QWidget *box, QWidget *owner);
 /// Shows a window raised and active: a newly loaded one, or one already open brought forward.
 void bringForward(QWidget *window);
 
-} // namespace WindowStyle
+} // namespace WindowKit
 
 #endif

@@ -36,13 +36,13 @@
 
 namespace {
 
-namespace Memorise = Layout::Memorise;
-namespace Recall = Layout::Recall;
-namespace Splash = Layout::Splash;
+namespace Memorise = WindowKit::Layout::Memorise;
+namespace Recall = WindowKit::Layout::Recall;
+namespace Splash = WindowKit::Layout::Splash;
 
 constexpr int px(int twips)
 {
-    return Layout::designPixels(twips);
+    return WindowKit::Layout::designPixels(twips);
 }
 
 /// The scale factor the program runs at (QT_SCALE_FACTOR, given to it alone): 1 or 2.
@@ -62,7 +62,7 @@ int dev(int twips)
 /// The card pictures as the program shows them at its scale factor.
 QString pictureFile(const QString &single)
 {
-    return programScale() == 1 ? single : WindowStyle::doubleDensityPath(single);
+    return programScale() == 1 ? single : WindowKit::doubleDensityPath(single);
 }
 
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 15000)
