@@ -111,8 +111,6 @@ QList<T *> topLevelWidgetsOf()
     return found;
 }
 
-/// Deletes every top-level widget a test left. Deleting a window deletes its own dialogs
-/// too: only what is still alive is deleted.
 /// The windows a test case left, once the event loop has had a second to close and delete
 /// them: each as its class and object name. Empty when the case cleaned up after itself.
 inline QStringList windowsLeft()
@@ -130,6 +128,8 @@ inline QStringList windowsLeft()
     return left;
 }
 
+/// Deletes every top-level widget a test left. Deleting a window deletes its own dialogs
+/// too: only what is still alive is deleted.
 inline void deleteTopLevelWidgets()
 {
     QList<QPointer<QWidget>> windows;
@@ -137,6 +137,15 @@ inline void deleteTopLevelWidgets()
         windows.append(widget);
     for (const QPointer<QWidget> &widget : windows)
         delete widget.data();
+}
+
+/// Ends a test case: fails it when it left a window behind, naming each, and deletes them
+/// so that the next case starts on an empty desktop.
+inline void verifyNoWindowLeft()
+{
+    const QStringList left = windowsLeft();
+    deleteTopLevelWidgets();
+    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
 }
 
 // Stands in for the desktop's opener: writes the number of its arguments and each on a line
@@ -162,6 +171,22 @@ inline QStringList openerArguments(const QString &opener)
     QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     lines.removeLast();
     return lines;
+}
+
+/// The desktops on which nothing opens a document or a page, as a test's data: one with no
+/// opener at all, and one whose opener finds no program and says so by its status.
+inline void addOpenerFailureRows()
+{
+    QTest::addColumn<bool>("openerThere");
+    QTest::newRow("no opener") << false;
+    QTest::newRow("opener reports failure") << true;
+}
+
+/// The opener of such a desktop: a stand-in written into @p dir that fails, or a program
+/// that does not exist.
+inline QString failingOpener(const QTemporaryDir &dir, bool openerThere)
+{
+    return openerThere ? writeOpener(dir, QStringLiteral("fails"), 3) : QStringLiteral("zelvara-no-such-opener");
 }
 
 inline void triggerMenu(QWidget *window, const char *name)

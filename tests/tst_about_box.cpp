@@ -95,8 +95,7 @@ void tst_AboutBox::init()
 void tst_AboutBox::cleanup()
 {
     m_controller.reset();
-    settle();
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left over");
+    verifyNoWindowLeft();
 }
 
 AboutBox *tst_AboutBox::openAbout()
@@ -285,19 +284,15 @@ void tst_AboutBox::noticeOpensTheWebPageAndStaysOpen()
 
 void tst_AboutBox::noticeWithNoProgramToOpenIt_data()
 {
-    QTest::addColumn<QString>("opener");
-    QTest::newRow("no opener") << QStringLiteral("zelvara-no-such-opener");
-    QTest::newRow("opener reports failure") << QStringLiteral("fails");
+    addOpenerFailureRows();
 }
 
 void tst_AboutBox::noticeWithNoProgramToOpenIt()
 {
     // A desktop with no browser: the About box says so over itself, names the page, and
     // stays; asking again brings the same message forward.
-    QFETCH(QString, opener);
-    if (opener == QLatin1String("fails"))
-        opener = writeOpener(m_openers, opener, 3);
-    m_controller->opener().setProgram(opener);
+    QFETCH(bool, openerThere);
+    m_controller->opener().setProgram(failingOpener(m_openers, openerThere));
     QPointer<AboutBox> box = openAbout();
     QTest::mouseClick(child<QLabel>(box, "Lbl_copyright"), Qt::LeftButton);
     QTRY_VERIFY(m_controller->linkMessage());

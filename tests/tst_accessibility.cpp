@@ -120,9 +120,7 @@ void tst_Accessibility::init()
 
 void tst_Accessibility::cleanup()
 {
-    const QStringList left = windowsLeft();
-    deleteTopLevelWidgets();
-    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
+    verifyNoWindowLeft();
 }
 
 void tst_Accessibility::everyDealIsSpoken()

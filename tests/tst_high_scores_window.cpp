@@ -62,9 +62,7 @@ private Q_SLOTS:
 
 void tst_HighScoresWindow::cleanup()
 {
-    const QStringList left = windowsLeft();
-    deleteTopLevelWidgets();
-    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
+    verifyNoWindowLeft();
 }
 
 void tst_HighScoresWindow::designTexts()

@@ -77,9 +77,7 @@ std::unique_ptr<AppController> tst_MemoriseWindow::startController(quint32 seed)
 
 void tst_MemoriseWindow::cleanup()
 {
-    const QStringList left = windowsLeft();
-    deleteTopLevelWidgets();
-    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
+    verifyNoWindowLeft();
 }
 
 void tst_MemoriseWindow::freshWindowIsReady()

@@ -104,9 +104,7 @@ void tst_RecallWindow::init()
 
 void tst_RecallWindow::cleanup()
 {
-    const QStringList left = windowsLeft();
-    deleteTopLevelWidgets();
-    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
+    verifyNoWindowLeft();
 }
 
 std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seconds)

@@ -111,9 +111,7 @@ void tst_ScreenFit::initTestCase()
 
 void tst_ScreenFit::cleanup()
 {
-    const QStringList left = windowsLeft();
-    deleteTopLevelWidgets();
-    QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("windows left: ") + left.join(QStringLiteral(", "))));
+    verifyNoWindowLeft();
 }
 
 void tst_ScreenFit::windowShowsWholeAndCentred_data()

@@ -62,8 +62,7 @@ void tst_Shell::init()
 void tst_Shell::cleanup()
 {
     m_controller.reset();
-    settle();
-    QTRY_VERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left over");
+    verifyNoWindowLeft();
 }
 
 void tst_Shell::openAbout()
@@ -121,19 +120,15 @@ void tst_Shell::helpDocumentIsBuilt()
 
 void tst_Shell::helpNoProgramFound_data()
 {
-    QTest::addColumn<QString>("opener");
-    QTest::newRow("no opener") << QStringLiteral("zelvara-no-such-opener");
-    QTest::newRow("opener reports failure") << QStringLiteral("fails");
+    addOpenerFailureRows();
 }
 
 void tst_Shell::helpNoProgramFound()
 {
     // A desktop with no opener, or whose opener finds no program for the document: the
     // memorisation window says so, names the document, and the run goes on.
-    QFETCH(QString, opener);
-    if (opener == QLatin1String("fails"))
-        opener = writeOpener(m_openers, opener, 3);
-    m_controller->opener().setProgram(opener);
+    QFETCH(bool, openerThere);
+    m_controller->opener().setProgram(failingOpener(m_openers, openerThere));
     MemoriseWindow *main = m_controller->mainWindow();
     child<QPushButton>(main, "Cmd_nextcard")->click();
     triggerMenu(main, "menuViewHelp");

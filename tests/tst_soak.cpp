@@ -147,6 +147,7 @@ class tst_Soak : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
     void manyRunsLeaveNothingBehind();
 
 private:
@@ -170,6 +171,11 @@ void tst_Soak::cleanupTestCase()
 {
     if (m_hooked)
         LiveObjects::uninstall();
+}
+
+void tst_Soak::cleanup()
+{
+    verifyNoWindowLeft();
 }
 
 void tst_Soak::oneRun(AppController &controller, int run, std::mt19937 &random)

@@ -87,8 +87,7 @@ SplashWindow *tst_SplashWindow::startSplash()
 void tst_SplashWindow::cleanup()
 {
     m_controller.reset();
-    settle();
-    QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left over");
+    verifyNoWindowLeft();
 }
 
 void tst_SplashWindow::splashLoadsNoImagePlugin()
