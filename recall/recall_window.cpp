@@ -82,8 +82,7 @@ void RecallWindow::buildGrid(const LayoutScale &scale)
 
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
-            option->setGeometry(
-                WindowKit::withWholeIndicator(option, scale.rect(Layout::Recall::option(column, row))));
+            option->setGeometry(WindowKit::withWholeIndicator(option, scale.rect(Layout::Recall::option(column, row))));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);

@@ -34,6 +34,17 @@ cleanup() {
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
     fi
+    # Orca starts speech-dispatcher and its voice modules on demand, and they outlive the
+    # private bus: whatever still runs with the run's home is ended.
+    local proc left=()
+    for proc in /proc/[0-9]*; do
+        grep -qxz "HOME=$work/home" "$proc/environ" 2>/dev/null && left+=("${proc#/proc/}")
+    done
+    if ((${#left[@]})); then
+        kill "${left[@]}" 2>/dev/null || true
+        sleep 1
+        kill -KILL "${left[@]}" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,7 +54,14 @@ if [[ -e /tmp/.X11-unix/X${display#:} || -e /tmp/.X${display#:}-lock ]]; then
     exit 2
 fi
 cp -r "$build/bin" "$work/app"
-mkdir -p "$work/home" "$work/prefs"
+mkdir -p "$work/home/.config/speech-dispatcher" "$work/prefs"
+# With no sound server, speech-dispatcher would wait on an audio output that never comes and
+# Orca with it: its speech goes to ALSA's null device instead, through the run's own home.
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/home/.asoundrc"
+{
+    grep -v '^[[:space:]]*AudioOutputMethod' /etc/speech-dispatcher/speechd.conf 2>/dev/null || true
+    echo 'AudioOutputMethod "alsa"'
+} >"$work/home/.config/speech-dispatcher/speechd.conf"
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do

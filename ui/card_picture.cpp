@@ -110,7 +110,7 @@ QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry)
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     showPicture(label, loadDesignPicture(QStringLiteral(":/zelvara/card_back.pixels")),
-                             QStringLiteral(":/zelvara/card_back@2x.png"));
+                QStringLiteral(":/zelvara/card_back@2x.png"));
     label->setAccessibleName(QStringLiteral("Card back"));
     return label;
 }
