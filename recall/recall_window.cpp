@@ -82,7 +82,7 @@ void RecallWindow::buildGrid(const LayoutScale &scale)
 
             auto *option = new QRadioButton(this);
             option->setObjectName(QStringLiteral("Option_") + suffix);
-            option->setGeometry(WindowKit::withWholeIndicator(option, scale.rect(Layout::Recall::option(column, row))));
+            option->setGeometry(withWholeIndicator(option, scale.rect(Layout::Recall::option(column, row))));
             option->setAccessibleName(name);
             option->setToolTip(QStringLiteral("%1 (%2)").arg(name, CardTyping::hint(card)));
             m_options->addButton(option, card);
@@ -234,7 +234,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         prompt.setLabelText(QStringLiteral("Please enter your name."));
         if (auto *field = prompt.findChild<QLineEdit *>())
             field->setMaxLength(MaxScoreNameLength);
-        WindowKit::readyBox(&prompt, this);
+        readyBox(&prompt, this);
         return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
     };
     dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
@@ -251,7 +251,7 @@ void RecallWindow::RecordHighScore(const RunScore &score)
         waiting->setWindowTitle(QStringLiteral("High Score"));
         waiting->setWindowModality(Qt::WindowModal);
         waiting->setMinimumDuration(0);
-        WindowKit::readyBox(waiting.get(), this);
+        readyBox(waiting.get(), this);
         waiting->show();
     };
     m_recorder.record(score, dialogs);
@@ -260,6 +260,6 @@ void RecallWindow::RecordHighScore(const RunScore &score)
 void RecallWindow::showResult(const QString &text)
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
-    WindowKit::readyBox(&box, this);
+    readyBox(&box, this);
     box.exec();
 }

@@ -29,7 +29,7 @@ SplashWindow::SplashWindow(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     // No title bar, no frame and no task-bar button; the window cannot be moved or resized.
     // It stays above the desktop's other windows while it shows.
-    WindowKit::setFramelessWindow(this);
+    setFramelessWindow(this);
     // A window with no caption is known to screen readers by the program's name.
     setAccessibleRole(this, QAccessible::Window);
     setAccessibleName(QStringLiteral("Zelvara"));
