@@ -65,7 +65,7 @@ AboutBox::AboutBox(QWidget *parent)
     setWindowTitle(QStringLiteral("About Zelvara"));
     drawFocusFromStart(this);
     namespace Place = Layout::About;
-    setFixedWindow(this, QSize(), true, Qt::Dialog);
+    setFixedWindow(this, QSize(), Qt::Dialog);
     const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
     setFixedSize(scale.size(Place::Client));
 

@@ -113,14 +113,13 @@ void keepFrameless(QWidget *window)
     setMotifHints(window, 0, 0);
 }
 
-void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon, Qt::WindowType type)
+void setFixedWindow(QWidget *window, const QSize &clientSize, Qt::WindowType type)
 {
     window->setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     if (clientSize.isValid())
         window->setFixedSize(clientSize);
-    if (withIcon)
-        window->setWindowIcon(designIcon());
+    window->setWindowIcon(designIcon());
     keepFrameFixed(window);
 }
 

@@ -10,7 +10,7 @@ namespace WindowKit {
 
 /// Fixed border, close box only, the program's icon and, when valid, a fixed client size in
 /// pixels; a window (Qt::Window) or a dialog (Qt::Dialog).
-void setFixedWindow(QWidget *window, const QSize &clientSize, bool withIcon = true, Qt::WindowType type = Qt::Window);
+void setFixedWindow(QWidget *window, const QSize &clientSize, Qt::WindowType type = Qt::Window);
 
 /// No title bar, no frame and no task-bar button; not movable or resizable; above the
 /// desktop's other windows while it shows: the splash.
