@@ -115,8 +115,7 @@ void MemoriseWindow::buildControls(const LayoutScale &scale)
 void MemoriseWindow::onDeal()
 {
     const DeckModule::Deal dealt = m_deck.deal();
-    m_position->setText(dealt.number.shown);
-    m_position->setAccessibleName(dealt.number.spoken);
+    showRunText(m_position, dealt.number);
     followClock();
 
     showCardPicture(m_card, dealt.card, dealt.picture);
@@ -159,8 +158,5 @@ void MemoriseWindow::onTick()
 
 void MemoriseWindow::showClock()
 {
-    const ClockText time = m_deck.time();
-    m_minutes->setText(time.minutes);
-    m_seconds->setText(time.seconds);
-    m_clock->setAccessibleName(time.spoken);
+    showClockText(m_minutes, m_seconds, m_clock, m_deck.time());
 }

@@ -54,11 +54,9 @@ RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, 
 
     // Loading the window begins a recall run.
     const DeckModule::RecallStart start = m_deck.startRecall();
-    showText(m_position, start.position);
-    showText(m_cardsCorrect, start.cardsCorrect);
-    m_minutes->setText(start.time.minutes);
-    m_seconds->setText(start.time.seconds);
-    m_clock->setAccessibleName(start.time.spoken);
+    showRunText(m_position, start.position);
+    showRunText(m_cardsCorrect, start.cardsCorrect);
+    showClockText(m_minutes, m_seconds, m_clock, start.time);
 }
 
 void RecallWindow::buildGrid(const LayoutScale &scale)
@@ -199,7 +197,7 @@ void RecallWindow::onCheck()
         m_answer->setText(check.answer.shown);
     }
     if (check.verdict == Verdict::Correct)
-        showText(m_cardsCorrect, check.cardsCorrect);
+        showRunText(m_cardsCorrect, check.cardsCorrect);
     if (check.verdict == Verdict::Incorrect) {
         // The position the run stopped at is no longer asked for.
         m_status->hide();
@@ -212,13 +210,7 @@ void RecallWindow::onCheck()
         RecordHighScore(check.score);
         showResult(check.message);
     }
-    showText(m_position, check.position);
-}
-
-void RecallWindow::showText(QLabel *label, const RunText &text)
-{
-    label->setText(text.shown);
-    label->setAccessibleName(text.spoken);
+    showRunText(m_position, check.position);
 }
 
 void RecallWindow::RecordHighScore(const RunScore &score)

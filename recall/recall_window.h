@@ -4,7 +4,6 @@
 #include "card_catalogue.h"
 #include "card_typing.h"
 #include "run_score.h"
-#include "run_texts.h"
 
 #include <QHash>
 #include <QWidget>
@@ -53,7 +52,6 @@ private:
     void buildControls(const WindowKit::LayoutScale &scale);
     void RecordHighScore(const RunScore &score);
     void showResult(const QString &text);
-    static void showText(QLabel *label, const RunText &text);
 
     DeckModule &m_deck;
     const HighScoreRecorder &m_recorder;

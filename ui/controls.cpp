@@ -83,4 +83,17 @@ QPushButton *addButton(QWidget *parent, const char *name, const QString &text, c
     return button;
 }
 
+void showRunText(QLabel *label, const RunText &text)
+{
+    label->setText(text.shown);
+    label->setAccessibleName(text.spoken);
+}
+
+void showClockText(QLabel *minutes, QLabel *seconds, QWidget *clock, const ClockText &time)
+{
+    minutes->setText(time.minutes);
+    seconds->setText(time.seconds);
+    clock->setAccessibleName(time.spoken);
+}
+
 } // namespace WindowKit

@@ -1,13 +1,14 @@
 #ifndef ZELVARA_CONTROLS_H
 #define ZELVARA_CONTROLS_H
 
+#include "run_texts.h"
+
 class QFont;
 class QFontMetrics;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QRect;
-class QString;
 class QWidget;
 
 namespace WindowKit {
@@ -22,6 +23,13 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
 /// name and text; Enter presses it while it has the focus. A text wider than the button is
 /// cut as a label's is.
 QPushButton *addButton(QWidget *parent, const char *name, const QString &text, const QRect &pixels);
+
+/// Shows a value of the run on a label, and gives screen readers the words it is said in.
+void showRunText(QLabel *label, const RunText &text);
+
+/// Shows a time on a clock's minute and second labels, and gives the group that holds them,
+/// which screen readers read as one, the time said whole.
+void showClockText(QLabel *minutes, QLabel *seconds, QWidget *clock, const ClockText &time);
 
 /// How wide the text shows, from its left edge to its last drawn pixel.
 int inkWidth(const QFontMetrics &metrics, const QString &text);
