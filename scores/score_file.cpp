@@ -25,11 +25,6 @@ namespace {
 
 const QString NotRegular = QStringLiteral("it is not a regular file");
 
-QString readError(const QString &path, const QString &reason)
-{
-    return QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), reason);
-}
-
 // Opens path for reading only if it is a regular file. On POSIX the open cannot
 // block, should a pipe take the file's place after it was resolved, nor follow
 // a link put there meanwhile, and what was opened is checked again.
@@ -174,7 +169,7 @@ ScoreFileContents loadScoreFile(const QString &path)
         if (openRegularFile(&file, table.target, &reason))
             return readScoreRecords(&file, QDir::toNativeSeparators(path));
     }
-    contents.error = readError(path, reason);
+    contents.error = scoreReadError(QDir::toNativeSeparators(path), reason);
     qWarning().noquote() << contents.error;
     return contents;
 }

@@ -120,9 +120,9 @@ QString readRecord(QString text, ScoreRecord *record)
     return {};
 }
 
-QString readError(const QString &sourceName, const QString &reason)
+QString plural(qint64 count, const char *one, const char *many)
 {
-    return QStringLiteral("Cannot read %1: %2").arg(sourceName, reason);
+    return count == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(count);
 }
 
 // Windows-1252 is Latin-1 but for 0x80 … 0x9F, where it has printable
@@ -291,17 +291,42 @@ qint64 ScoreFileContents::namesChanged() const
                          [](const ScoreRecord &r) { return sanitisedScoreName(r.name) != r.name; });
 }
 
+QStringList ScoreFileContents::notKept() const
+{
+    QStringList what;
+    if (skippedLines > 0)
+        what << plural(skippedLines, "1 line could not be read", "%1 lines could not be read");
+    if (linesPastTable > 0)
+        what << plural(linesPastTable, "1 line came after the tenth record", "%1 lines came after the tenth record");
+    if (const qint64 names = namesChanged(); names > 0)
+        what << plural(names, "1 name was too long or held characters the file does not keep",
+                       "%1 names were too long or held characters the file does not keep");
+    if (guessedLines > 0)
+        what << plural(guessedLines, "1 line was not UTF-8 and was read as Windows-1252",
+                       "%1 lines were not UTF-8 and were read as Windows-1252");
+    if (marksDropped > 0)
+        what << plural(marksDropped, "1 line began with a byte-order mark", "%1 lines began with a byte-order mark");
+    if (cutShort)
+        what << QStringLiteral("the file was longer than %1 MiB and was read only that far")
+                    .arg(MaxScoreFileBytes / (qint64(1024) * 1024));
+    return what;
+}
+
 bool ScoreFileContents::dropsLines() const
 {
-    return skippedLines > 0 || linesPastTable > 0 || guessedLines > 0 || marksDropped > 0 || cutShort
-           || namesChanged() > 0;
+    return !notKept().isEmpty();
+}
+
+QString scoreReadError(const QString &sourceName, const QString &reason)
+{
+    return QStringLiteral("Cannot read %1: %2").arg(sourceName, reason);
 }
 
 ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
 {
     ScoreFileContents contents;
     if (!device || !device->isReadable()) {
-        contents.error = readError(sourceName, QStringLiteral("not open for reading"));
+        contents.error = scoreReadError(sourceName, QStringLiteral("not open for reading"));
         return contents;
     }
 
@@ -309,7 +334,7 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
     // the whole file; one byte more tells whether it goes on past the limit.
     QByteArray bytes;
     if (!readBounded(device, MaxScoreFileBytes + 1, &bytes)) {
-        contents.error = readError(sourceName, device->errorString());
+        contents.error = scoreReadError(sourceName, device->errorString());
         qWarning().noquote() << contents.error;
         return contents;
     }

@@ -54,9 +54,16 @@ struct ScoreFileContents
     /// Records whose names a save would change (too long, or holding characters the file does not keep).
     qint64 namesChanged() const;
 
+    /// What rewriting the file from the records would leave out or change, in the words a
+    /// person is told ("1 line could not be read", …); empty when a save keeps all it holds.
+    QStringList notKept() const;
+
     /// True when rewriting the file from the records would leave out or change something it holds.
     bool dropsLines() const;
 };
+
+/// Why a scores file could not be read, as it is said: "Cannot read <source>: <reason>".
+QString scoreReadError(const QString &sourceName, const QString &reason);
 
 /// Reads the first ten good records from the open @p device, skipping malformed lines with a qWarning each, and
 /// counts the lines after them. Lines end with CR LF, LF or CR; a UTF-8 or UTF-16 byte-order mark selects that

@@ -21,11 +21,6 @@ namespace {
 // How often a copy that waits for the lock tries again; the windows paint in between.
 constexpr int WaitStepMs = 50;
 
-QString plural(qint64 count, const char *one, const char *many)
-{
-    return count == 1 ? QString::fromLatin1(one) : QString::fromLatin1(many).arg(count);
-}
-
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
@@ -42,26 +37,11 @@ void paintFor(int ms)
 // What the file held that the new one does not hold as it was, in the words of the backup notice.
 QStringList changedParts(const ScoreFileContents &contents, bool reordered)
 {
-    QStringList what;
-    if (contents.skippedLines > 0)
-        what << plural(contents.skippedLines, "1 line could not be read", "%1 lines could not be read");
-    if (contents.linesPastTable > 0)
-        what << plural(contents.linesPastTable, "1 line came after the tenth record",
-                       "%1 lines came after the tenth record");
-    if (const qint64 names = contents.namesChanged(); names > 0)
-        what << plural(names, "1 name was too long or held characters the file does not keep",
-                       "%1 names were too long or held characters the file does not keep");
-    if (contents.guessedLines > 0)
-        what << plural(contents.guessedLines, "1 line was not UTF-8 and was read as Windows-1252",
-                       "%1 lines were not UTF-8 and were read as Windows-1252");
-    if (contents.marksDropped > 0)
-        what << plural(contents.marksDropped, "1 line began with a byte-order mark",
-                       "%1 lines began with a byte-order mark");
+    QStringList what = contents.notKept();
+    // Said before the note that the file was read only so far, which stays last.
     if (reordered)
-        what << QStringLiteral("the rows were not in rank order and are put in order");
-    if (contents.cutShort)
-        what << QStringLiteral("the file was longer than %1 MiB and was read only that far")
-                    .arg(MaxScoreFileBytes / (qint64(1024) * 1024));
+        what.insert(what.size() - (contents.cutShort ? 1 : 0),
+                    QStringLiteral("the rows were not in rank order and are put in order"));
     return what;
 }
 
