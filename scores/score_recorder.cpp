@@ -26,6 +26,12 @@ QString native(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// Why the table at path was not written, as the failure box says it.
+QString cannotWrite(const QString &path, const QString &why)
+{
+    return QStringLiteral("Cannot write %1: %2").arg(native(path), why);
+}
+
 // Lets the windows paint (input waits) for a while.
 void paintFor(int ms)
 {
@@ -149,7 +155,7 @@ bool ScoreRecorder::resolveTable()
     // copies reaching one table through links take turns on the table itself.
     const TablePath table = resolveTablePath(m_file.path);
     if (!table.error.isEmpty()) {
-        fail(RecordingOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(native(m_file.path), table.error));
+        fail(RecordingOutcome::Failed, cannotWrite(m_file.path, table.error));
         return false;
     }
     m_target = table.target;
@@ -192,7 +198,7 @@ bool ScoreRecorder::takeLock()
                                    "seconds (it holds %3)")
                         .arg(holder, QString::number(m_lockWaitMs / 1000.0), where);
     }
-    fail(RecordingOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(native(m_file.path), why));
+    fail(RecordingOutcome::Failed, cannotWrite(m_file.path, why));
     return false;
 }
 
@@ -224,7 +230,7 @@ bool ScoreRecorder::writeTable(const HighScoreTable &table)
 {
     const DurableWrite save = saveScoreFile(m_target, table);
     if (!save.placed) {
-        fail(RecordingOutcome::Failed, QStringLiteral("Cannot write %1: %2").arg(native(m_file.path), save.reason));
+        fail(RecordingOutcome::Failed, cannotWrite(m_file.path, save.reason));
         return false;
     }
     // Once the new file is in place the run is saved, whatever follows.
