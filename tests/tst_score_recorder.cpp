@@ -235,6 +235,18 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld_data()
         << "" << QByteArray("\"Zo\xC3\xAB\",30,2,5\r\n\"A\xC0\xAF\",9,1,1\r\n")
         << QStringList{next, "Zoë 30 2:5", "A\u00C0\u00AF 9 1:1"} << "1 line was not UTF-8 and was read as Windows-1252"
         << "";
+    // Among ASCII lines, a line of UTF-8's shape that is not UTF-8 (a surrogate, a CESU-8 pair)
+    // is damaged UTF-8 as likely as Windows-1252: kept as it was, and said.
+    QTest::newRow("a surrogate among ASCII lines")
+        << "" << QByteArray("\"Ada\",52,2,10\r\n\"B\xED\xA0\x80\",9,1,1\r\n")
+        << QStringList{"Ada 52 2:10", next, "B\u00ED\u00A0\u20AC 9 1:1"}
+        << "1 line was not UTF-8 and was read as Windows-1252"
+        << "";
+    QTest::newRow("a CESU-8 pair among ASCII lines")
+        << "" << QByteArray("\"Ada\",52,2,10\r\n\"\xED\xA0\xBD\xED\xB8\x80\",9,1,1\r\n")
+        << QStringList{"Ada 52 2:10", next, "\u00ED\u00A0\u00BD\u00ED\u00B8\u20AC 9 1:1"}
+        << "1 line was not UTF-8 and was read as Windows-1252"
+        << "";
     QTest::newRow("a byte-order mark on a later line")
         << "" << QByteArray("\"Zo\xC3\xAB\",52,2,10\r\n\xEF\xBB\xBF\"Ben\",40,3,0\r\n")
         << QStringList{"Zoë 52 2:10", "Ben 40 3:0", next} << "1 line began with a byte-order mark"
