@@ -48,9 +48,9 @@ struct ScoreFileContents
     qint64 linesPastTable = 0;  ///< Lines that are not blank after the tenth record.
     /// Records read as Windows-1252 that may have been meant as UTF-8: beside UTF-8 lines, or of UTF-8's shape.
     qint64 guessedLines = 0;
-    qint64 marksDropped = 0;    ///< Records whose line began with a byte-order mark of its own.
-    bool cutShort = false;      ///< The file went on past MaxScoreFileBytes; the rest was not read.
-    QString error;              ///< Set when an existing file could not be opened or read; records are then empty.
+    qint64 marksDropped = 0; ///< Records whose line began with a byte-order mark of its own.
+    bool cutShort = false;   ///< The file went on past MaxScoreFileBytes; the rest was not read.
+    QString error;           ///< Set when an existing file could not be opened or read; records are then empty.
 
     /// Records whose names a save would change (too long, or holding characters the file does not keep).
     qint64 namesChanged() const;

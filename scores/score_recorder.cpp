@@ -63,7 +63,8 @@ ScoreRecorder::ScoreRecorder(ScoresFile file, ScoreRecordingDialogs dialogs, int
 RecordingResult ScoreRecorder::record(const RunScore &run)
 {
     m_result = RecordingResult();
-    m_backupNotice.clear();
+    m_notes.clear();
+    m_backupPath.clear();
     m_durabilityNote.clear();
 
     // 1. Whether the run qualifies is decided against the file as it is now, not
@@ -75,6 +76,9 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
     if (!readTable(m_file.pathToRead(), &before, &table, &reordered))
         return fail(RecordingOutcome::Failed, before.error);
     m_result.table = table;
+    // So is a table whose links cannot be followed to where a save would write.
+    if (!resolveTable())
+        return m_result;
 
     // 2. The name, with no lock held: another copy may save meanwhile.
     QString typed;
@@ -93,6 +97,7 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
                     QStringLiteral("%1, so %2 cannot be written.").arg(error, native(m_file.path)));
     if (!resolveTable() || !takeLock())
         return m_result;
+    const qint64 otherNamesBefore = otherNames(m_target);
 
     // 6. Under the lock the table is read again, so that two copies saving at
     // once cannot write over each other's entries.
@@ -119,8 +124,16 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
     m_result.table = entered;
     const QString lockPath = m_lock->path();
     const bool released = m_lock->release();
-    if (!m_backupNotice.isEmpty() && m_dialogs.reportBackup)
-        m_dialogs.reportBackup(m_backupNotice);
+    if (otherNamesBefore > 0)
+        m_notes << (otherNamesBefore == 1
+                        ? QStringLiteral("%1 has another name (a hard link), which still holds the table as it was: "
+                                         "only %1 holds the new one.")
+                              .arg(native(m_target))
+                        : QStringLiteral("%1 has %2 other names (hard links), which still hold the table as it was: "
+                                         "only %1 holds the new one.")
+                              .arg(native(m_target), QString::number(otherNamesBefore)));
+    if (!m_notes.isEmpty() && m_dialogs.reportBackup)
+        m_dialogs.reportBackup(m_notes.join(QStringLiteral("\n\n")));
     if (m_dialogs.reportFailure) {
         if (!m_durabilityNote.isEmpty())
             m_dialogs.reportFailure(m_durabilityNote);
@@ -220,9 +233,12 @@ bool ScoreRecorder::keepBackup(const QString &source, const ScoreFileContents &c
         fail(RecordingOutcome::Failed, reason);
         return false;
     }
-    m_backupNotice = QStringLiteral("In %1, %2: the new table does not hold them as they were. The file as it was "
-                                    "is kept in %3.")
-                         .arg(native(source), what.join(QStringLiteral("; ")), native(copy.path));
+    m_backupPath = copy.path;
+    m_notes << QStringLiteral("In %1, %2: the new table does not hold them as they were. The file as it was is kept "
+                              "in %3.")
+                   .arg(native(source), what.join(QStringLiteral("; ")), native(copy.path));
+    if (!copy.groupNote.isEmpty())
+        m_notes << copy.groupNote + QLatin1Char('.');
     return true;
 }
 
@@ -230,9 +246,16 @@ bool ScoreRecorder::writeTable(const HighScoreTable &table)
 {
     const DurableWrite save = saveScoreFile(m_target, table);
     if (!save.placed) {
-        fail(RecordingOutcome::Failed, cannotWrite(m_file.path, save.reason));
+        // A copy made for this save holds the table as it was; it is named, so
+        // that a second try, which makes one more, leaves none unnamed.
+        QString why = cannotWrite(m_file.path, save.reason);
+        if (!m_backupPath.isEmpty())
+            why += QStringLiteral(". A copy of it as it was is kept in %1").arg(native(m_backupPath));
+        fail(RecordingOutcome::Failed, why);
         return false;
     }
+    if (!save.groupNote.isEmpty())
+        m_notes << save.groupNote + QLatin1Char('.');
     // Once the new file is in place the run is saved, whatever follows.
     if (!save.durable)
         m_durabilityNote = QStringLiteral("Your run was saved in %1, but it may not survive a power cut: %2.")

@@ -21,6 +21,7 @@
 #include <algorithm>
 
 // Platform
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +161,13 @@ private Q_SLOTS:
     void tooLargeToKeep();
     void asAnotherUser_data();
     void asAnotherUser();
+    void tableBehindLinks_data();
+    void tableBehindLinks();
+    void loopingLinkFoundBeforeTheName();
+    void fileSystemWithoutLinksOrModes();
+    void otherNamesAreSaid();
+    void sharedGroupFolder_data();
+    void sharedGroupFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -237,11 +245,10 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld_data()
         << "";
     // Among ASCII lines, a line of UTF-8's shape that is not UTF-8 (a surrogate, a CESU-8 pair)
     // is damaged UTF-8 as likely as Windows-1252: kept as it was, and said.
-    QTest::newRow("a surrogate among ASCII lines")
-        << "" << QByteArray("\"Ada\",52,2,10\r\n\"B\xED\xA0\x80\",9,1,1\r\n")
-        << QStringList{"Ada 52 2:10", next, "B\u00ED\u00A0\u20AC 9 1:1"}
-        << "1 line was not UTF-8 and was read as Windows-1252"
-        << "";
+    QTest::newRow("a surrogate among ASCII lines") << "" << QByteArray("\"Ada\",52,2,10\r\n\"B\xED\xA0\x80\",9,1,1\r\n")
+                                                   << QStringList{"Ada 52 2:10", next, "B\u00ED\u00A0\u20AC 9 1:1"}
+                                                   << "1 line was not UTF-8 and was read as Windows-1252"
+                                                   << "";
     QTest::newRow("a CESU-8 pair among ASCII lines")
         << "" << QByteArray("\"Ada\",52,2,10\r\n\"\xED\xA0\xBD\xED\xB8\x80\",9,1,1\r\n")
         << QStringList{"Ada 52 2:10", next, "\u00ED\u00A0\u00BD\u00ED\u00B8\u20AC 9 1:1"}
@@ -688,6 +695,9 @@ void tst_ScoreRecorder::failingDisk_data()
     QTest::newRow("the folder cannot be flushed after the new file is in place")
         << "folder-sync" << nineRecords() << int(RecordingOutcome::Saved)
         << "Your run was saved in %1, but it may not survive a power cut" << false;
+    // A backup made before the new file failed is named in the failure: each try makes one.
+    QTest::newRow("the new file cannot be put in place after the backup")
+        << "replace" << withNote << int(RecordingOutcome::Failed) << "A copy of it as it was is kept in" << true;
     // A backup that may not survive a power cut is no backup: the old file stays.
     QTest::newRow("the folder cannot be flushed after the backup")
         << "folder-sync" << withNote << int(RecordingOutcome::Failed) << "may not survive a power cut" << true;
@@ -915,6 +925,212 @@ void tst_ScoreRecorder::asAnotherUser()
         QVERIFY2(!out.contains(QLatin1String("name?")) || setting != QLatin1String("private table"), qPrintable(out));
     }
     QCOMPARE(entries(folder).filter(QLatin1String(".saving-")), QStringList());
+}
+
+void tst_ScoreRecorder::tableBehindLinks_data()
+{
+    QTest::addColumn<QString>("layout");
+
+    // A table of twelve rows behind a link: its backup is of the file the link leads to,
+    // made beside it, and the link stays a link.
+    QTest::newRow("a link to a table of twelve rows") << "link";
+    // A relative link with ".." in a folder reached through a linked folder (the user's data
+    // folder a link elsewhere) leads where the system takes it, from the link's real folder,
+    // not where tidying the path's text would.
+    QTest::newRow("a relative link with .. through a linked folder") << "linked folder";
+}
+
+void tst_ScoreRecorder::tableBehindLinks()
+{
+    QFETCH(QString, layout);
+
+    const QDir dir(m_dir->path());
+    QString path;
+    QString real;
+    QByteArray bytes;
+    if (layout == QLatin1String("link")) {
+        QVERIFY(dir.mkpath(QStringLiteral("real")));
+        real = dir.filePath(QStringLiteral("real/table.txt"));
+        bytes = readAll(fixture(QStringLiteral("twelve_records.txt")));
+        path = m_path;
+        QCOMPARE(::symlink("real/table.txt", QFile::encodeName(path).constData()), 0);
+    } else {
+        QVERIFY(dir.mkpath(QStringLiteral("home/.local")) && dir.mkpath(QStringLiteral("elsewhere/share/zelvara"))
+                && dir.mkpath(QStringLiteral("elsewhere/tables")));
+        QCOMPARE(::symlink("../../elsewhere/share", QFile::encodeName(dir.filePath("home/.local/share")).constData()),
+                 0);
+        QCOMPARE(::symlink("../../tables/scores.txt",
+                           QFile::encodeName(dir.filePath("elsewhere/share/zelvara/scores.txt")).constData()),
+                 0);
+        real = dir.filePath(QStringLiteral("elsewhere/tables/scores.txt"));
+        bytes = nineRecords() + "a note\r\n";
+        path = dir.filePath(QStringLiteral("home/.local/share/zelvara/scores.txt"));
+    }
+    writeFile(real, bytes);
+
+    QStringList failures;
+    QStringList notices;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    dialogs.reportBackup = [&](const QString &text) { notices << text; };
+    QCOMPARE(enterRunInScoreFile(path, {53, 0, 0}, dialogs).outcome, RecordingOutcome::Saved);
+    QCOMPARE(failures, QStringList());
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(namedRows(real).first(), QStringLiteral("New 53 0:0"));
+    const QString realFolder = QFileInfo(real).absolutePath();
+    const QStringList copies = entries(realFolder).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(QDir(realFolder).filePath(copies[0])), bytes);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QDir::toNativeSeparators(QDir(realFolder).filePath(copies[0]))),
+             qPrintable(notices[0]));
+    // Nothing was made where the path's text alone would lead.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("home/.local/tables"))));
+    QCOMPARE(entries(QFileInfo(m_path).absolutePath()).filter(QLatin1String(".bak")), QStringList());
+}
+
+void tst_ScoreRecorder::loopingLinkFoundBeforeTheName()
+{
+    // The user's table a link that loops, the table shipped with the program beside it: the
+    // loop is the user's table, said before a name is asked, and the shipped one is not shown
+    // in its place.
+    QCOMPARE(::symlink("scores.txt", QFile::encodeName(m_path).constData()), 0);
+    const QString shipped = m_dir->filePath(QStringLiteral("shipped.txt"));
+    writeFile(shipped, nineRecords());
+    QCOMPARE((ScoresFile{m_path, shipped}.pathToRead()), m_path);
+    QVERIFY(!loadScoreFile(m_path).error.isEmpty());
+
+    int asked = 0;
+    QStringList failures;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [&] {
+        ++asked;
+        return QStringLiteral("New");
+    };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    QCOMPARE(enterRunInScoreFile(m_path, {30, 1, 0}, dialogs, ScoreLockWaitMs, shipped).outcome,
+             RecordingOutcome::Failed);
+    QCOMPARE(asked, 0);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(readAll(shipped), nineRecords());
+}
+
+void tst_ScoreRecorder::fileSystemWithoutLinksOrModes()
+{
+#ifndef FAILING_DISK
+    QSKIP("the failing disk is built only where LD_PRELOAD is");
+#else
+    // FAT and exFAT through FUSE: no rename that refuses to replace, no hard links, no
+    // permissions to set. A save that needs a backup places it by a rename to a free name,
+    // and the permissions the file system gives do not fail it; the next save works too.
+    const QByteArray withNote = nineRecords() + "a note\r\n";
+    writeFile(m_path, withNote);
+    QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), 0666), 0);
+    const mode_t umaskBefore = ::umask(022);
+    const QStringList fat{QStringLiteral("LD_PRELOAD=" FAILING_DISK), QStringLiteral("ZELVARA_FAIL=fat")};
+    int first = -1;
+    const QString out =
+        runChild({QStringLiteral("record"), m_path, QStringLiteral("30"), QStringLiteral("1"), QStringLiteral("0")},
+                 fat, "New\n", &first);
+    int second = -1;
+    const QString again =
+        runChild({QStringLiteral("record"), m_path, QStringLiteral("31"), QStringLiteral("1"), QStringLiteral("0")},
+                 fat, "Next\n", &second);
+    ::umask(umaskBefore);
+    QVERIFY2(first == int(RecordingOutcome::Saved) && !out.contains(QLatin1String("failure")), qPrintable(out));
+    QVERIFY2(second == int(RecordingOutcome::Saved) && !again.contains(QLatin1String("failure")), qPrintable(again));
+    QCOMPARE(namedRows(m_path).mid(0, 2), (QStringList{"Next 31 1:0", "New 30 1:0"}));
+    const QStringList copies = entries(m_dir->path()).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(m_dir->filePath(copies[0])), withNote);
+    QVERIFY2(out.contains(QDir::toNativeSeparators(m_dir->filePath(copies[0]))), qPrintable(out));
+    QCOMPARE(entries(m_dir->path()).filter(QLatin1String(".saving-")), QStringList());
+#endif
+}
+
+void tst_ScoreRecorder::otherNamesAreSaid()
+{
+    // A table with another name (a hard link): the save gives the new table to the name it
+    // was asked to write, and says that the other name keeps the table as it was.
+    writeFile(m_path, nineRecords());
+    const QString other = m_dir->filePath(QStringLiteral("other.txt"));
+    QCOMPARE(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(other).constData()), 0);
+    QStringList notices;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportBackup = [&](const QString &text) { notices << text; };
+    QCOMPARE(enterRunInScoreFile(m_path, {30, 1, 0}, dialogs).outcome, RecordingOutcome::Saved);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QLatin1String("has another name (a hard link), which still holds the table as it "
+                                               "was")),
+             qPrintable(notices[0]));
+    QCOMPARE(readAll(other), nineRecords());
+    QCOMPARE(namedRows(m_path).first(), QStringLiteral("New 30 1:0"));
+}
+
+void tst_ScoreRecorder::sharedGroupFolder_data()
+{
+    QTest::addColumn<bool>("member"); // the player is a member of the table's group
+    QTest::addColumn<uint>("mode");   // the table's and the backup's permissions afterwards
+    QTest::addColumn<QString>("said");
+
+    // A table a group shares, saved by one of its members with umask 077: the new table and
+    // its backup stay the group's, with the table's permissions.
+    QTest::newRow("a member of the table's group") << true << 0660u << "";
+    // Saved by someone outside the group: the files are in the player's own group, which is
+    // given no access, and the player is told.
+    QTest::newRow("someone outside the table's group") << false << 0604u << "could not stay in the group";
+}
+
+void tst_ScoreRecorder::sharedGroupFolder()
+{
+    QFETCH(bool, member);
+    QFETCH(uint, mode);
+    QFETCH(QString, said);
+    if (::geteuid() != 0)
+        QSKIP("changing user needs root");
+    const struct group *games = ::getgrnam("games");
+    if (games == nullptr)
+        QSKIP("no group named games here");
+    const gid_t shared = games->gr_gid;
+    constexpr uid_t Player = 65534;
+    QStringList asPlayer{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534")};
+    asPlayer << (member ? QStringLiteral("--groups=%1").arg(shared) : QStringLiteral("--clear-groups"));
+    int exitCode = -1;
+    runChild({}, {}, {}, &exitCode, asPlayer);
+    if (exitCode != 2)
+        QSKIP("the test programs cannot be run as another user here (a folder above them is private)");
+
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    const QString folder = m_dir->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/scores.txt");
+    const QByteArray bytes = readAll(fixture(QStringLiteral("twelve_records.txt")));
+    writeFile(path, bytes);
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, member ? shared : 0), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), member ? 0770 : 0777), 0);
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, shared), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), member ? 0660 : 0664), 0);
+
+    const mode_t umaskBefore = ::umask(077);
+    const QString out =
+        runChild({QStringLiteral("record"), path, QStringLiteral("53"), QStringLiteral("0"), QStringLiteral("0")}, {},
+                 "New\n", &exitCode, asPlayer);
+    ::umask(umaskBefore);
+    QVERIFY2(exitCode == int(RecordingOutcome::Saved), qPrintable(out));
+    QVERIFY2(!out.contains(QLatin1String("failure")), qPrintable(out));
+    QVERIFY2(said.isEmpty() ? !out.contains(QLatin1String("group")) : out.contains(said), qPrintable(out));
+    const QStringList copies = entries(folder).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(folder + QLatin1Char('/') + copies[0]), bytes);
+    for (const QString &file : {path, folder + QLatin1Char('/') + copies[0]}) {
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+        QCOMPARE(status.st_uid, Player);
+        QCOMPARE(status.st_gid, member ? shared : gid_t(Player));
+        QCOMPARE(uint(status.st_mode & 07777), mode);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ScoreRecorder)
