@@ -78,35 +78,26 @@ QString notALockFile(const QString &path)
 QString cannotOpen(const QString &path, int error, bool created)
 {
     const QString where = native(path);
-    switch (error) {
-    case ELOOP:
-    case EISDIR:
-    case ENXIO:
-    case ENODEV:
-    case EOPNOTSUPP:
+    if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENODEV || error == EOPNOTSUPP)
         return notALockFile(path);
-    case EACCES:
-    case EPERM:
-        if (created)
-            return QStringLiteral("cannot create the lock file %1: permission denied. Whoever owns the folder %2 "
-                                  "can let you write to it; then record again.")
-                .arg(where, folderOf(path));
+    if ((error == EACCES || error == EPERM) && created)
+        return QStringLiteral("cannot create the lock file %1: permission denied. Whoever owns the folder %2 can let "
+                              "you write to it; then record again.")
+            .arg(where, folderOf(path));
+    if (error == EACCES || error == EPERM)
         return QStringLiteral("cannot open the lock file %1: permission denied. Whoever owns it (or the folder %2) "
                               "can let you write to it, or remove it while no copy of Zelvara is saving; then "
                               "record again.")
             .arg(where, folderOf(path));
-    case EROFS:
+    if (error == EROFS)
         return QStringLiteral("cannot open the lock file %1: the disk is read-only. Keep the high scores on a disk "
                               "you can write to, then record again.")
             .arg(where);
-    case ENOSPC:
-    case EDQUOT:
+    if (error == ENOSPC || error == EDQUOT)
         return QStringLiteral("cannot create the lock file %1: the disk is full. Make room on it, then record again.")
             .arg(where);
-    default:
-        return QStringLiteral("cannot open the lock file %1: %2. Check the disk and the folder %3, then record again.")
-            .arg(where, qt_error_string(error), folderOf(path));
-    }
+    return QStringLiteral("cannot open the lock file %1: %2. Check the disk and the folder %3, then record again.")
+        .arg(where, qt_error_string(error), folderOf(path));
 }
 #endif
 
