@@ -122,8 +122,7 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
     // 9. and 10. The lock goes before any box is shown: another copy may be waiting for it.
     m_result.outcome = RecordingOutcome::Saved;
     m_result.table = entered;
-    const QString lockPath = m_lock->path();
-    const bool released = m_lock->release();
+    m_lock->release();
     if (otherNamesBefore > 0)
         m_notes << (otherNamesBefore == 1
                         ? QStringLiteral("%1 has another name (a hard link), which still holds the table as it was: "
@@ -134,14 +133,8 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
                               .arg(native(m_target), QString::number(otherNamesBefore)));
     if (!m_notes.isEmpty() && m_dialogs.reportBackup)
         m_dialogs.reportBackup(m_notes.join(QStringLiteral("\n\n")));
-    if (m_dialogs.reportFailure) {
-        if (!m_durabilityNote.isEmpty())
-            m_dialogs.reportFailure(m_durabilityNote);
-        if (!released)
-            m_dialogs.reportFailure(QStringLiteral("Your run was saved, but the lock file %1 could not be removed; "
-                                                   "the next save will wait for it. Remove it by hand.")
-                                        .arg(native(lockPath)));
-    }
+    if (!m_durabilityNote.isEmpty() && m_dialogs.reportFailure)
+        m_dialogs.reportFailure(m_durabilityNote);
     return m_result;
 }
 
@@ -178,18 +171,17 @@ bool ScoreRecorder::resolveTable()
 bool ScoreRecorder::takeLock()
 {
     // While another copy holds the lock, the windows keep painting (input
-    // waits) and the user is told.
-    m_lock = std::make_unique<ScoreLock>(m_target + QStringLiteral(".lock"));
+    // waits) and the user is told. Who holds it is not said: the system keeps
+    // the lock and does not tell, and the lock file says nothing.
+    m_lock = std::make_unique<ScoreLock>(m_target + QStringLiteral(".lock"), m_target);
     const QDeadlineTimer deadline(m_lockWaitMs);
     bool waiting = false;
     ScoreLock::Attempt attempt = m_lock->tryTake();
     while (attempt == ScoreLock::Attempt::Held && !deadline.hasExpired()) {
         if (!waiting && m_dialogs.reportWaiting) {
             waiting = true;
-            const QString holder = m_lock->holder();
-            m_dialogs.reportWaiting(QStringLiteral("Another copy of Zelvara%1 is saving its high scores. Yours "
-                                                   "will be saved as soon as it has finished.")
-                                        .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder)));
+            m_dialogs.reportWaiting(QStringLiteral("Another copy of Zelvara is saving its high scores. Yours will be "
+                                                   "saved as soon as it has finished."));
         }
         paintFor(int(qMin<qint64>(WaitStepMs, deadline.remainingTime())));
         attempt = m_lock->tryTake();
@@ -199,18 +191,11 @@ bool ScoreRecorder::takeLock()
     if (attempt == ScoreLock::Attempt::Taken)
         return true;
 
-    const QString where = native(m_lock->path());
-    QString why = m_lock->problem();
-    if (attempt == ScoreLock::Attempt::Held) {
-        const QString holder = m_lock->holder();
-        why = holder.isEmpty()
-                  ? QStringLiteral("the lock file %1 does not say which copy of Zelvara holds it, and it was made too "
-                                   "recently to be taken over")
-                        .arg(where)
-                  : QStringLiteral("another copy of Zelvara (%1) has been saving its high scores for more than %2 "
-                                   "seconds (it holds %3)")
-                        .arg(holder, QString::number(m_lockWaitMs / 1000.0), where);
-    }
+    const QString why = attempt == ScoreLock::Attempt::Held
+                            ? QStringLiteral("another copy of Zelvara has been saving its high scores for more than "
+                                             "%1 seconds and holds the lock %2")
+                                  .arg(QString::number(m_lockWaitMs / 1000.0), native(m_lock->path()))
+                            : m_lock->problem();
     fail(RecordingOutcome::Failed, cannotWrite(m_file.path, why));
     return false;
 }
