@@ -20,8 +20,11 @@ QString appFilePath(const QString &dir, const QString &fileName)
 
 QString ScoresFile::pathToRead() const
 {
-    // Asking never creates anything: the user's file appears with their first entry.
-    return fallback.isEmpty() || QFileInfo::exists(path) ? path : fallback;
+    // Asking never creates anything: the user's file appears with their first entry. A link
+    // there is the user's table even when it leads nowhere or loops, so that its fault is
+    // found when the table is read, not after a name was asked.
+    const QFileInfo user(path);
+    return fallback.isEmpty() || user.exists() || user.isSymLink() ? path : fallback;
 }
 
 ScoresFile scoresFile(const QString &appDir, const QString &userDataDir)

@@ -20,8 +20,12 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 #endif
 
 namespace {
@@ -38,20 +42,80 @@ QString folderOf(const QString &path)
 }
 
 #ifdef Q_OS_UNIX
+QString groupName(gid_t group)
+{
+    struct group entry = {};
+    struct group *found = nullptr;
+    QByteArray buffer(16384, Qt::Uninitialized);
+    if (::getgrgid_r(group, &entry, buffer.data(), size_t(buffer.size()), &found) == 0 && found != nullptr)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(group);
+}
+
+// The answer of a file system that keeps no permissions of its own (FAT, exFAT) to a chmod.
+bool refusesModes(int error)
+{
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+// Gives a new, still empty file the group, access control list and permission
+// bits asked for, in that order: the group first, since a list or bits given
+// while the file is in the writer's own group would be given to that group.
+bool applyAccess(int fd, const FileAccess &access, QString *reason, QString *groupNote)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0) {
+        *reason = qt_error_string(errno);
+        return false;
+    }
+    uint mode = access.mode;
+    bool groupKept = true;
+    if (access.group && status.st_gid != gid_t(*access.group) && ::fchown(fd, uid_t(-1), gid_t(*access.group)) != 0) {
+        // The writer is not a member of that group: the file stays in the writer's own
+        // group, which is given no access, so that no one may read it who could not before.
+        groupKept = false;
+        if ((mode & S_IRWXG) != 0)
+            *groupNote = QStringLiteral("could not stay in the group %1, as you are not a member of it: it now "
+                                        "belongs to your own group %2, whose members may not open it, and members "
+                                        "of %1 may open it only as everyone else may")
+                             .arg(groupName(gid_t(*access.group)), groupName(status.st_gid));
+        mode &= ~uint(S_IRWXG);
+    }
+#ifdef Q_OS_LINUX
+    if (groupKept && !access.acl.isEmpty()
+        && ::fsetxattr(fd, "system.posix_acl_access", access.acl.constData(), size_t(access.acl.size()), 0) != 0) {
+        *reason = QStringLiteral("cannot give it the access list of the old file: %1").arg(qt_error_string(errno));
+        return false;
+    }
+#endif
+    if (::fstat(fd, &status) == 0 && (status.st_mode & 07777) == mode)
+        return true;
+    if (::fchmod(fd, mode_t(mode)) == 0)
+        return true;
+    const int error = errno;
+    // Where the file system gives every file the same bits, they are kept when they let no one in that the
+    // asked-for bits would not.
+    if (refusesModes(error) && ::fstat(fd, &status) == 0 && (status.st_mode & 0777 & ~mode) == 0)
+        return true;
+    *reason = QStringLiteral("cannot give it the permissions of the old file: %1").arg(qt_error_string(error));
+    return false;
+}
+
 // A new file that no other file had, never through a link, with exactly the
-// permission bits asked for: created with them (the umask can only narrow
-// them, so no one else may open it meanwhile) and then set whole.
-bool createNew(QFile *file, const QString &name, std::optional<uint> mode, QString *reason, bool *taken)
+// access asked for: created with its bits (the umask can only narrow them, so
+// no one else may open it meanwhile) and then given its group, list and bits
+// before anything is written to it.
+bool createNew(QFile *file, const QString &name, const std::optional<FileAccess> &access, QString *reason, bool *taken,
+               QString *groupNote)
 {
     const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          mode ? mode_t(*mode) : mode_t(0666));
+                          access ? mode_t(access->mode & 0777) : mode_t(0666));
     if (fd < 0) {
         *taken = errno == EEXIST;
         *reason = qt_error_string(errno);
         return false;
     }
-    if (mode && ::fchmod(fd, mode_t(*mode)) != 0) {
-        *reason = QStringLiteral("cannot give it the permissions of the old file: %1").arg(qt_error_string(errno));
+    if (access && !applyAccess(fd, *access, reason, groupNote)) {
         ::close(fd);
         ::unlink(QFile::encodeName(name).constData());
         return false;
@@ -65,9 +129,11 @@ bool createNew(QFile *file, const QString &name, std::optional<uint> mode, QStri
     return true;
 }
 #else
-bool createNew(QFile *file, const QString &name, std::optional<uint> mode, QString *reason, bool *taken)
+bool createNew(QFile *file, const QString &name, const std::optional<FileAccess> &access, QString *reason, bool *taken,
+               QString *groupNote)
 {
-    Q_UNUSED(mode);
+    Q_UNUSED(access);
+    Q_UNUSED(groupNote);
     file->setFileName(name);
     if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
         return true;
@@ -78,7 +144,8 @@ bool createNew(QFile *file, const QString &name, std::optional<uint> mode, QStri
 #endif
 
 // A new, empty temporary file "<stem>.saving-XXXXXX", open for unbuffered writing.
-bool openTemporary(QFile *file, const QString &stem, std::optional<uint> mode, QString *temporary, QString *reason)
+bool openTemporary(QFile *file, const QString &stem, const std::optional<FileAccess> &access, QString *temporary,
+                   QString *reason, QString *groupNote)
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -86,7 +153,7 @@ bool openTemporary(QFile *file, const QString &stem, std::optional<uint> mode, Q
         for (int i = 0; i < SavingSuffixLength; ++i)
             name += QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters) - 1)]);
         bool taken = false;
-        if (createNew(file, name, mode, reason, &taken)) {
+        if (createNew(file, name, access, reason, &taken, groupNote)) {
             *temporary = name;
             return true;
         }
@@ -132,9 +199,11 @@ Placed place(const QString &from, const QString &to, Placement placement, QStrin
 }
 #else
 // A rename that never replaces: the system's own where it has one, else a
-// hard link, which fails on a taken name, and the temporary name removed. Never
-// a copy: a copy is not on the disk until it is flushed, and a file system that
-// has neither fails the write instead.
+// hard link, which fails on a taken name, and the temporary name removed. A
+// file system with neither (FAT, exFAT, some network and FUSE ones) gets a
+// rename to a name checked free just before: the copies of this program that
+// could take the name meanwhile wait for the lock the caller holds. Never a
+// copy: a copy is not on the disk until it is flushed.
 int renameNoReplace(const QByteArray &from, const QByteArray &to)
 {
 #ifdef Q_OS_LINUX
@@ -143,12 +212,22 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to)
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return -1;
 #endif
-    if (::link(from.constData(), to.constData()) != 0)
+    if (::link(from.constData(), to.constData()) == 0) {
+        // The new name holds the file now; a temporary name that stays is a
+        // leftover the next save removes.
+        ::unlink(from.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP && errno != ENOSYS)
         return -1;
-    // The new name holds the file now; a temporary name that stays is a leftover
-    // the next save removes.
-    ::unlink(from.constData());
-    return 0;
+    struct stat there = {};
+    if (::lstat(to.constData(), &there) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT)
+        return -1;
+    return ::rename(from.constData(), to.constData());
 }
 
 Placed place(const QString &from, const QString &to, Placement placement, QString *reason)
@@ -181,6 +260,33 @@ std::optional<uint> fileMode(const QString &path)
 #endif
 }
 
+std::optional<FileAccess> fileAccess(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    if (::stat(name.constData(), &status) != 0)
+        return std::nullopt;
+    FileAccess access;
+    access.mode = uint(status.st_mode & 07777);
+    access.group = uint(status.st_gid);
+#ifdef Q_OS_LINUX
+    // Only a list that grants more than the bits show is stored; its size is asked first.
+    const char *const AclName = "system.posix_acl_access";
+    const ssize_t size = ::getxattr(name.constData(), AclName, nullptr, 0);
+    if (size > 0) {
+        access.acl.resize(qsizetype(size));
+        const ssize_t got = ::getxattr(name.constData(), AclName, access.acl.data(), size_t(size));
+        access.acl.resize(got > 0 ? qsizetype(got) : 0);
+    }
+#endif
+    return access;
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
+}
+
 bool writeAll(QFileDevice *file, QByteArrayView bytes, QString *reason)
 {
     const qint64 written = file->write(bytes.data(), bytes.size());
@@ -193,7 +299,8 @@ bool writeAll(QFileDevice *file, QByteArrayView bytes, QString *reason)
     return false;
 }
 
-DurableWrite writeDurably(const QString &stem, const std::function<QString(int)> &nameAt, std::optional<uint> mode,
+DurableWrite writeDurably(const QString &stem, const std::function<QString(int)> &nameAt,
+                          const std::optional<FileAccess> &access,
                           const std::function<bool(QFileDevice *, QString *)> &fill, Placement placement)
 {
     // Until the new file's bytes are flushed, a crash could leave a renamed but
@@ -202,7 +309,8 @@ DurableWrite writeDurably(const QString &stem, const std::function<QString(int)>
     DurableWrite result;
     QFile file;
     QString temporary;
-    if (!openTemporary(&file, stem, mode, &temporary, &result.reason))
+    QString groupNote;
+    if (!openTemporary(&file, stem, access, &temporary, &result.reason, &groupNote))
         return result;
     bool written = fill(&file, &result.reason) && syncToDisk(&file, &result.reason);
     file.close();
@@ -229,6 +337,8 @@ DurableWrite writeDurably(const QString &stem, const std::function<QString(int)>
         QFile::remove(temporary);
         return result;
     }
+    if (!groupNote.isEmpty())
+        result.groupNote = QDir::toNativeSeparators(result.path) + QLatin1Char(' ') + groupNote;
     result.durable = syncFolder(folderOf(result.path), &result.reason);
     return result;
 }
@@ -293,9 +403,14 @@ void removeSaveLeftovers(const QString &path)
     const QFileInfo target(path);
     const QString prefix = target.fileName() + SavingInfix;
     const QDir dir = target.absoluteDir();
-    const QStringList names = dir.entryList({prefix + QString(SavingSuffixLength, u'?')},
-                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // Matched with case: on a file system that tells case apart, SCORES.TXT.SAVING-AB12CD is
+    // another file of somebody's.
+    const QStringList names =
+        dir.entryList({prefix + QString(SavingSuffixLength, u'?')},
+                      QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks | QDir::CaseSensitive);
     for (const QString &name : names) {
+        if (!name.startsWith(prefix, Qt::CaseSensitive))
+            continue;
         const QStringView suffix = QStringView(name).sliced(prefix.size());
         if (std::all_of(suffix.begin(), suffix.end(),
                         [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 0x80; }))

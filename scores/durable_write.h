@@ -4,6 +4,7 @@
 // Writing a file so that a crash, a full disk or a power cut at any moment leaves either the
 // old state or the new one, and saying truly which it left.
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -25,17 +26,36 @@ struct DurableWrite
     bool durable = false; ///< It is placed and its folder was flushed: it survives a power cut.
     QString path;         ///< Where it was placed.
     QString reason;       ///< Why it was not placed, or not made durable.
+    /// Set when the new file could not be given the group asked for: it belongs to the writer's own group,
+    /// which is given no access to it.
+    QString groupNote;
 };
 
 /// The permission bits of the file at @p path (links followed), or none when nothing is there.
 std::optional<uint> fileMode(const QString &path);
 
+/// Who may read and write a file: its permission bits, its group and its access control list.
+struct FileAccess
+{
+    uint mode = 0;             ///< The permission bits.
+    std::optional<uint> group; ///< The owning group, where the system has one.
+    QByteArray acl;            ///< The access control list as the system stores it; empty when it has none.
+};
+
+/// Who may read and write the file at @p path (links followed), or none when nothing is there.
+std::optional<FileAccess> fileAccess(const QString &path);
+
 /// Writes a new file and puts it at one of the names @p nameAt gives, all in one folder. The file is created as
-/// "<@p stem>.saving-XXXXXX" in that folder, with the permission bits @p mode from the moment it exists (with none, the
-/// system's default for a new file), filled by @p fill, flushed to the disk, placed at nameAt(1) (Replace) or
-/// at the first of nameAt(1), nameAt(2) … that is free (NoReplace; an empty name ends the search), and then the
-/// folder is flushed. Whatever fails, the temporary file is gone afterwards; the result says what was done.
-DurableWrite writeDurably(const QString &stem, const std::function<QString(int)> &nameAt, std::optional<uint> mode,
+/// "<@p stem>.saving-XXXXXX" in that folder, with the group, access control list and permission bits of @p access
+/// before anything is written to it (with none, the system's default for a new file), filled by @p fill, flushed to
+/// the disk, placed at nameAt(1) (Replace) or at the first of nameAt(1), nameAt(2) … that is free (NoReplace; an
+/// empty name ends the search), and then the folder is flushed. Where the file system cannot place a file without
+/// replacing another (FAT, exFAT, some network and FUSE file systems), NoReplace renames to a name checked free
+/// just before: the caller holds the lock that keeps its own copies from racing for it. Where it keeps no
+/// permissions, the bits it gives are accepted when they are no wider than those asked for. Whatever fails, the
+/// temporary file is gone afterwards; the result says what was done.
+DurableWrite writeDurably(const QString &stem, const std::function<QString(int)> &nameAt,
+                          const std::optional<FileAccess> &access,
                           const std::function<bool(QFileDevice *, QString *)> &fill, Placement placement);
 
 /// Writes all of @p bytes to the open, unbuffered @p file; false with @p reason set if a write fails or is cut

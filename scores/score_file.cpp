@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 
 // Std
 #include <cerrno>
+#include <climits>
 
 // Platform
 #ifdef Q_OS_UNIX
@@ -64,13 +66,13 @@ bool openRegularFile(QFile *file, const QString &path, QString *reason)
 
 #ifdef Q_OS_UNIX
 // The rule the kernel applies to links in sticky world-writable folders, for
-// any folder others may write to: a link there is followed only if its owner is
+// any folder others may write to: a link in the real folder @p folderPath is followed only if its owner is
 // the user or the folder's owner. Anyone else could point it at the user's own
 // files, to have a save overwrite them or copy them where others can read them.
-bool mayFollow(const QString &link, const struct stat &linkStatus)
+bool mayFollow(const QString &folderPath, const struct stat &linkStatus)
 {
     struct stat folder = {};
-    if (::stat(QFile::encodeName(QFileInfo(link).absolutePath()).constData(), &folder) != 0)
+    if (::stat(QFile::encodeName(folderPath).constData(), &folder) != 0)
         return false;
     if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0)
         return true;
@@ -119,28 +121,59 @@ bool copyInPieces(const QString &source, QFileDevice *to, QString *reason)
 TablePath resolveTablePath(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    QString at = path;
-    // As many links as the system itself follows; past that the chain loops.
-    for (int depth = 0; depth <= 40; ++depth) {
+    // The path is walked one name at a time, as the system walks it: each link's
+    // text is read and followed from the real folder the link is in, so a
+    // relative link with ".." reached through a linked folder leads where the
+    // system's own open would, never where tidying the text would.
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + QLatin1Char('/') + path;
+    QStringList todo = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString real = QStringLiteral("/");
+    const auto join = [](const QString &folder, const QString &name) {
+        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    };
+    int links = 0;
+    while (!todo.isEmpty()) {
+        const QString name = todo.takeFirst();
+        const bool last = todo.isEmpty();
+        if (name == QLatin1String(".") || name == QLatin1String("..")) {
+            if (name == QLatin1String(".."))
+                real = QFileInfo(real).path(); // the real folder's own parent
+            if (last)
+                return {real, NotRegular};
+            continue;
+        }
+        const QString at = join(real, name);
         struct stat status = {};
         if (::lstat(QFile::encodeName(at).constData(), &status) != 0) {
-            if (errno == ENOENT)
-                return {at, QString()}; // nothing there yet: a save creates it
-            return {at, qt_error_string(errno)};
+            if (errno != ENOENT)
+                return {at, qt_error_string(errno)};
+            // Nothing there yet: a save creates the file, or fails to for want of its folder.
+            return {QDir::cleanPath(join(at, todo.join(QLatin1Char('/')))), QString()};
         }
-        if (S_ISREG(status.st_mode))
-            return {at, QString()};
-        if (!S_ISLNK(status.st_mode))
-            return {at, NotRegular};
-        if (!mayFollow(at, status))
-            return {at, QStringLiteral("it is a link that another user made in a folder others may write to, so "
-                                       "it is not followed; remove the link to keep your high scores there")};
-        const QString target = QFile::symLinkTarget(at);
-        if (target.isEmpty())
-            return {at, NotRegular};
-        at = target;
+        if (S_ISLNK(status.st_mode)) {
+            // As many links as the system itself follows; past that the chain loops.
+            if (++links > 40)
+                return {path, NotRegular};
+            if (!mayFollow(real, status))
+                return {at, QStringLiteral("it is a link that another user made in a folder others may write to, "
+                                           "so it is not followed; remove the link to keep your high scores there")};
+            QByteArray text(PATH_MAX, Qt::Uninitialized);
+            const ssize_t length = ::readlink(QFile::encodeName(at).constData(), text.data(), size_t(text.size()));
+            if (length <= 0 || length >= ssize_t(text.size()))
+                return {at, NotRegular};
+            const QString target = QFile::decodeName(text.left(qsizetype(length)));
+            if (target.startsWith(QLatin1Char('/')))
+                real = QStringLiteral("/");
+            todo = target.split(QLatin1Char('/'), Qt::SkipEmptyParts) + todo;
+            continue;
+        }
+        if (last)
+            return {at, S_ISREG(status.st_mode) ? QString() : NotRegular};
+        if (!S_ISDIR(status.st_mode))
+            return {at, qt_error_string(ENOTDIR)};
+        real = at;
     }
-    return {path, NotRegular};
+    return {real, NotRegular};
 #else
     QString at = path;
     for (int depth = 0; depth <= 40; ++depth) {
@@ -188,12 +221,21 @@ DurableWrite saveScoreFile(const QString &path, const HighScoreTable &table)
     const QString target = resolved.target;
     const QByteArray bytes = scoreFileBytes(table.records());
     return writeDurably(
-        target, [&](int n) { return n == 1 ? target : QString(); }, fileMode(target),
+        target, [&](int n) { return n == 1 ? target : QString(); }, fileAccess(target),
         [&](QFileDevice *file, QString *reason) { return writeAll(file, bytes, reason); }, Placement::Replace);
 }
 
 DurableWrite backUpScoreFile(const QString &source, const QString &beside)
 {
+    // The copy is of the file that source's links lead to, with its access: it
+    // holds what the table holds, so no one may read it who may not read the table.
+    const TablePath resolved = resolveTablePath(source);
+    if (!resolved.error.isEmpty()) {
+        DurableWrite refused;
+        refused.reason = resolved.error;
+        return refused;
+    }
+    const QString from = resolved.target;
     // A copy never replaces another: each holds lines some save did not keep.
     const QString stem =
         beside + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -203,6 +245,19 @@ DurableWrite backUpScoreFile(const QString &source, const QString &beside)
         return stem + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)) + QStringLiteral(".bak");
     };
     return writeDurably(
-        beside, nameAt, fileMode(source),
-        [&](QFileDevice *file, QString *reason) { return copyInPieces(source, file, reason); }, Placement::NoReplace);
+        beside, nameAt, fileAccess(from),
+        [&](QFileDevice *file, QString *reason) { return copyInPieces(from, file, reason); }, Placement::NoReplace);
+}
+
+qint64 otherNames(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    return qint64(status.st_nlink) - 1;
+#else
+    Q_UNUSED(path);
+    return 0;
+#endif
 }

@@ -27,15 +27,21 @@ TablePath resolveTablePath(const QString &path);
 /// resolveTablePath refuses, gives none and sets the error; a file is never opened for a read that could block.
 ScoreFileContents loadScoreFile(const QString &path);
 
-/// Replaces the file that @p path leads to with the ten rows of @p table, with the old file's permissions from
-/// the moment the new one exists (writeDurably). The result says how far it came, with the reason.
+/// Replaces the file that @p path leads to with the ten rows of @p table, with the old file's group, access list
+/// and permissions before anything is written to the new one (writeDurably). The result says how far it came, with the
+/// reason.
 DurableWrite saveScoreFile(const QString &path, const HighScoreTable &table);
 
 /// The largest file that is copied to a backup; a backup of a larger one is refused.
 inline constexpr qint64 MaxBackupBytes = qint64(256) * 1024 * 1024;
 
-/// Copies the regular file at @p source, piece by piece, to a new file "<@p beside>.<date>-<time>.bak" (with
-/// "-2", "-3" … before ".bak" when that name is taken), with @p source's permissions, never replacing a file.
+/// How many other names (hard links) the file at @p path has besides this one; a save gives the new table to
+/// this name alone, and the others keep the old one.
+qint64 otherNames(const QString &path);
+
+/// Copies the regular file that @p source leads to, piece by piece, to a new file "<@p beside>.<date>-<time>.bak" (with
+/// "-2", "-3" … before ".bak" when that name is taken), with that file's group, access list and permissions,
+/// never replacing a file.
 /// The result is durable only when the copy is whole and on the disk.
 DurableWrite backUpScoreFile(const QString &source, const QString &beside);
 

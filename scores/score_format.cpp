@@ -144,6 +144,33 @@ QString decodeCp1252(QByteArrayView bytes)
     return text;
 }
 
+// True when every byte past ASCII belongs to a sequence of UTF-8's shape: a
+// lead byte followed by as many continuation bytes as it announces. A line that
+// is not valid UTF-8 but has its shape (a surrogate, a CESU-8 pair, an overlong
+// form) is damaged UTF-8 as likely as it is Windows-1252, where such runs of
+// accented capitals and symbols are rare: its reading is a guess.
+bool hasUtf8Shape(QByteArrayView line)
+{
+    bool any = false;
+    for (qsizetype i = 0; i < line.size();) {
+        const uchar lead = uchar(line[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        const int following = lead >= 0xF0 && lead <= 0xF7 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+        if (following < 0 || lead >= 0xF8 || i + following >= line.size())
+            return false;
+        for (int k = 1; k <= following; ++k) {
+            if ((uchar(line[i + k]) & 0xC0) != 0x80)
+                return false;
+        }
+        any = true;
+        i += following + 1;
+    }
+    return any;
+}
+
 // Reads at most limit bytes, in pieces, so that a small file costs a small
 // buffer. Returns false on a read error.
 bool readBounded(QIODevice *device, qint64 limit, QByteArray *bytes)
@@ -358,6 +385,7 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
     };
     qint64 utf8Records = 0;
     qint64 windows1252Records = 0;
+    qint64 damagedUtf8Records = 0;
 
     // Records are read up to the tenth good one; the lines after it are only
     // counted, since a save would not write them back. A line ends with CR LF,
@@ -429,14 +457,15 @@ ScoreFileContents readScoreRecords(QIODevice *device, const QString &sourceName)
         contents.records.append(record);
         utf8Records += kind == LineText::Utf8 ? 1 : 0;
         windows1252Records += kind == LineText::Windows1252 ? 1 : 0;
+        damagedUtf8Records += kind == LineText::Windows1252 && hasUtf8Shape(line) ? 1 : 0;
         contents.marksDropped += marked ? 1 : 0;
     }
 
     // A file of Windows-1252 lines is a file from an older system, and a save
     // writes the same names in UTF-8. Beside lines that are UTF-8, a line that
     // is not may be damaged UTF-8 as much as Windows-1252: its reading is a guess.
-    if (utf8Records > 0)
-        contents.guessedLines = windows1252Records;
+    // So is a line of UTF-8's shape that is not valid UTF-8, whatever the others.
+    contents.guessedLines = utf8Records > 0 ? windows1252Records : damagedUtf8Records;
     if (unreported > 0) {
         const QString warning =
             QStringLiteral("%1: %2 more malformed lines skipped").arg(sourceName, QString::number(unreported));

@@ -46,10 +46,11 @@ struct ScoreFileContents
     QStringList warnings;       ///< One text per skipped line, naming its line number (the first twenty).
     qint64 skippedLines = 0;    ///< Lines before the tenth record that are not records or do not decode cleanly.
     qint64 linesPastTable = 0;  ///< Lines that are not blank after the tenth record.
-    qint64 guessedLines = 0;    ///< Records of a UTF-8 file that are not UTF-8 and were read as Windows-1252.
-    qint64 marksDropped = 0;    ///< Records whose line began with a byte-order mark of its own.
-    bool cutShort = false;      ///< The file went on past MaxScoreFileBytes; the rest was not read.
-    QString error;              ///< Set when an existing file could not be opened or read; records are then empty.
+    /// Records read as Windows-1252 that may have been meant as UTF-8: beside UTF-8 lines, or of UTF-8's shape.
+    qint64 guessedLines = 0;
+    qint64 marksDropped = 0; ///< Records whose line began with a byte-order mark of its own.
+    bool cutShort = false;   ///< The file went on past MaxScoreFileBytes; the rest was not read.
+    QString error;           ///< Set when an existing file could not be opened or read; records are then empty.
 
     /// Records whose names a save would change (too long, or holding characters the file does not keep).
     qint64 namesChanged() const;

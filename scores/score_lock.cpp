@@ -1,150 +1,119 @@
 // own
 #include "score_lock.h"
 
+// Why not QLockFile
+// -----------------
+// QLockFile writes the holder's process number, program, host (and machine and boot) into its
+// file, and a copy that finds such a file judges from those lines and from the file's age
+// whether its holder still lives; one it judges dead is removed and taken over. Every
+// judgement can be wrong: a process number used again, an unreadable lock of another user, a
+// holder stalled longer than the age allowed, a holder on another machine; and between
+// judging a lock and removing it, or between making a new one and holding it, another copy
+// can slip in. Here the system keeps the lock for the open file of the copy that took it and
+// drops it when that copy closes it or ends, however it ends, so nothing is ever judged:
+//
+// - A copy killed while it holds the lock leaves it free at once, with no waiting
+//   (tst_ScoreLock::killedHolderLeavesTheLockFree); a live one is waited for, however long its
+//   save takes (tst_ScoreRecorder::lockHeldByAnotherCopy).
+// - The file is never removed (QLockFile removes it when it lets go), so there is no moment
+//   between a removal and a new file, and a lock file of another user that cannot be opened
+//   is said and left as it is, never removed from under a copy that may hold it
+//   (tst_ScoreRecorder::asAnotherUser).
+// - Nothing is written into the file and nothing in it is read: the text an earlier build
+//   left there is simply locked and never shown, and no machine or boot id is written
+//   anywhere (tst_ScoreRecorder::lockFileOfAnyShape).
+// - A new lock file gets the table's read and write permissions and group rather than the
+//   umask's, so that everyone who may save into a shared table may open its lock
+//   (tst_ScoreLock::newLockFileCarriesTheTablesAccess, tst_ScoreRecorder::twoUsersShareATable).
+// - The file is opened for reading and writing, as a write lock on NFS needs (see flock(2)),
+//   where the client passes the lock on to the server (no test mounts NFS).
+//
+// On Linux the lock is an open-file-description lock (F_OFD_SETLK): it belongs to the open
+// file, not to the process, so two opens in one process exclude each other as two processes
+// do, and closing another handle on the same file does not drop it. Elsewhere on POSIX it is
+// a classic record lock (F_SETLK), which belongs to the process. On Windows it is LockFileEx
+// on the open handle, which the system drops with the handle too.
+
 // Qt
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
-#include <QSysInfo>
 
 // Std
 #include <cerrno>
-#include <functional>
 #include <utility>
 
 // Platform
-#ifdef Q_OS_UNIX
-#include <csignal>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#else
-#include <windows.h>
 #endif
 
 namespace {
 
-// A lock file holds a few short lines; anything larger was made by something else.
-constexpr qint64 MaxLockBytes = 4096;
-
-QString programName()
+QString native(const QString &path)
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return QDir::toNativeSeparators(path);
 }
 
-// The lines every copy writes, in the form Qt's own lock files have, so that
-// copies built on either read each other's: process, program, host, machine
-// and boot.
-QByteArray lockContents()
+QString folderOf(const QString &path)
 {
-    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + programName().toUtf8() + '\n'
-           + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId()
-           + '\n';
+    return native(QFileInfo(path).absolutePath());
 }
 
-// What a lock file says of its holder.
-struct LockInfo
+// What stands at the lock's path is not a file the lock can be kept on.
+QString notALockFile(const QString &path)
 {
-    qint64 pid = 0; // 0: it names no process
-    QString program;
-    QString host;
-    bool local = false; // on this machine, since its boot
-};
-
-LockInfo parseLock(const QByteArray &bytes)
-{
-    LockInfo info;
-    const QList<QByteArray> lines = bytes.split('\n');
-    if (lines.size() < 3)
-        return info;
-    bool ok = false;
-    const qint64 pid = lines[0].toLongLong(&ok);
-    if (!ok || pid <= 0)
-        return info;
-    info.pid = pid;
-    info.program = QString::fromUtf8(lines[1]);
-    info.host = QString::fromUtf8(lines[2]);
-    const bool sameMachine = lines.size() < 4 || lines[3].isEmpty() || lines[3] == QSysInfo::machineUniqueId();
-    const bool sameBoot = lines.size() < 5 || lines[4].isEmpty() || lines[4] == QSysInfo::bootUniqueId();
-    info.local = info.host == QSysInfo::machineHostName() && sameMachine && sameBoot;
-    return info;
+    return QStringLiteral("the lock file %1 is not a regular file. Remove it (or ask whoever owns the folder %2 to), "
+                          "then record again.")
+        .arg(native(path), folderOf(path));
 }
 
-QString holderText(const LockInfo &info)
+#ifndef Q_OS_WIN
+// Why the lock file at path could not be opened (made, when created), and what the user can do.
+QString cannotOpen(const QString &path, int error, bool created)
 {
-    if (info.pid <= 0)
-        return {};
-    return info.host.isEmpty() ? QStringLiteral("process %1").arg(info.pid)
-                               : QStringLiteral("process %1 on %2").arg(info.pid).arg(info.host);
-}
-
-#ifdef Q_OS_UNIX
-bool processRunning(const LockInfo &info)
-{
-    if (::kill(pid_t(info.pid), 0) != 0 && errno == ESRCH)
-        return false;
-#ifdef Q_OS_LINUX
-    // A process number is used again: a process of another program is not the copy that wrote the lock.
-    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(info.pid));
-    if (!exe.isEmpty() && !info.program.isEmpty() && QFileInfo(exe).fileName() != info.program)
-        return false;
-#endif
-    return true;
-}
-
-qint64 ageMs(const struct stat &status)
-{
-    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1000000;
-    return qAbs(QDateTime::currentMSecsSinceEpoch() - modified);
-}
-
-// Reads at most MaxLockBytes of the regular file at path, never blocking nor
-// following a link; false unless what was read is the file lstat saw.
-bool readLock(const QString &path, const struct stat &seen, int *fd, QByteArray *bytes)
-{
-    *fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (*fd < 0)
-        return false;
-    struct stat opened = {};
-    if (::fstat(*fd, &opened) != 0 || opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino) {
-        ::close(*fd);
-        *fd = -1;
-        return false;
-    }
-    bytes->resize(MaxLockBytes);
-    const ssize_t got = ::read(*fd, bytes->data(), size_t(MaxLockBytes));
-    bytes->resize(got > 0 ? qsizetype(got) : 0);
-    return true;
+    const QString where = native(path);
+    if (error == ELOOP || error == EISDIR || error == ENXIO || error == ENODEV || error == EOPNOTSUPP)
+        return notALockFile(path);
+    if ((error == EACCES || error == EPERM) && created)
+        return QStringLiteral("cannot create the lock file %1: permission denied. Whoever owns the folder %2 can let "
+                              "you write to it; then record again.")
+            .arg(where, folderOf(path));
+    if (error == EACCES || error == EPERM)
+        return QStringLiteral("cannot open the lock file %1: permission denied. Whoever owns it (or the folder %2) "
+                              "can let you write to it, or remove it while no copy of Zelvara is saving; then "
+                              "record again.")
+            .arg(where, folderOf(path));
+    if (error == EROFS)
+        return QStringLiteral("cannot open the lock file %1: the disk is read-only. Keep the high scores on a disk "
+                              "you can write to, then record again.")
+            .arg(where);
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("cannot create the lock file %1: the disk is full. Make room on it, then record again.")
+            .arg(where);
+    return QStringLiteral("cannot open the lock file %1: %2. Check the disk and the folder %3, then record again.")
+        .arg(where, qt_error_string(error), folderOf(path));
 }
 #endif
 
-bool isStale(bool mayBeLock, const LockInfo &info, qint64 age, const std::function<bool()> &running)
+// The lock file cannot be locked where it is.
+QString cannotLock(const QString &path, const QString &why)
 {
-    // Anything but a small regular file was made by no copy. A lock naming a process is
-    // stale once that process has ended on this machine, or when it is older than a save
-    // ever takes; one naming none may still be being written by its copy for a moment.
-    if (!mayBeLock)
-        return true;
-    if (info.pid > 0)
-        return age > ScoreLock::StaleLockMs || (info.local && !running());
-    return age >= ScoreLock::UnnamedLockMs;
-}
-
-QString folderAdvice(const QString &path)
-{
-    return QStringLiteral("Remove it by hand (or ask whoever owns the folder %1 to), then record again.")
-        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    return QStringLiteral("cannot lock the lock file %1: %2. Keep the high scores on a disk whose file system locks "
+                          "files (on a network disk, ask whoever runs it to turn locking on), then record again.")
+        .arg(native(path), why);
 }
 
 } // namespace
 
-ScoreLock::ScoreLock(QString path)
+ScoreLock::ScoreLock(QString path, QString table)
     : m_path(std::move(path))
+    , m_table(std::move(table))
 {
 }
 
@@ -153,188 +122,162 @@ ScoreLock::~ScoreLock()
     release();
 }
 
+#ifndef Q_OS_WIN
+
+// Opens the lock file for reading and writing, never through a link and never
+// blocking (a pipe put there opens at once and is refused), making it when
+// there is none.
+bool ScoreLock::open()
+{
+    if (m_fd >= 0)
+        return true;
+    const QByteArray file = QFile::encodeName(m_path);
+    constexpr int Flags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = -1;
+    bool made = false;
+    bool creating = false;
+    int error = 0;
+    // An existing lock file is opened without O_CREAT: in a sticky folder the
+    // system refuses O_CREAT on another user's file even when it is there. When
+    // another copy makes or a person removes the file meanwhile, a few rounds.
+    for (int round = 0; round < 3 && fd < 0; ++round) {
+        creating = false;
+        fd = ::open(file.constData(), Flags);
+        error = errno;
+        if (fd >= 0 || error != ENOENT)
+            break;
+        creating = true;
+        fd = ::open(file.constData(), Flags | O_CREAT | O_EXCL, 0666);
+        error = errno;
+        made = fd >= 0;
+        if (fd < 0 && error != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        m_problem = cannotOpen(m_path, error, creating);
+        return false;
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        m_problem = notALockFile(m_path);
+        return false;
+    }
+    // A new lock file is made with the umask's permissions; it gets those of
+    // the table it guards instead (read and write only), and its group, so that
+    // whoever may save into the table may open its lock. Where the group cannot
+    // be given (this user is not in it) the lock still works for this user's
+    // own group, and where modes are not kept (a FAT disk) for whoever the disk
+    // lets open it: neither stops this save.
+    struct stat table = {};
+    if (made && ::stat(QFile::encodeName(m_table).constData(), &table) == 0) {
+        if (table.st_gid != status.st_gid && ::fchown(fd, uid_t(-1), table.st_gid) != 0) {
+            // Not in the table's group: the lock stays in this user's own.
+        }
+        ::fchmod(fd, table.st_mode & 0666);
+    }
+    m_fd = fd;
+    return true;
+}
+
 ScoreLock::Attempt ScoreLock::tryTake()
 {
     m_problem.clear();
     if (m_held)
         return Attempt::Taken;
-    // A lock taken over is gone; another copy may take it first, so a few rounds.
-    for (int round = 0; round < 3; ++round) {
-        switch (createLock()) {
-        case Creation::Made:
-            m_held = true;
-            m_holder.clear();
-            return Attempt::Taken;
-        case Creation::Failed:
-            return Attempt::Failed;
-        case Creation::Exists:
-            break;
-        }
-        const Attempt found = takeOver();
-        if (found != Attempt::Taken)
-            return found;
-    }
-    return Attempt::Held;
-}
-
-#ifdef Q_OS_UNIX
-
-// Makes the lock file, never through a link, and writes this copy's lines into it.
-ScoreLock::Creation ScoreLock::createLock()
-{
-    const QString where = QDir::toNativeSeparators(m_path);
-    const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        const int error = errno;
-        if (error == EEXIST)
-            return Creation::Exists;
-        m_problem = QStringLiteral("cannot create the lock file %1: %2")
-                        .arg(where, error == EACCES || error == EPERM ? QStringLiteral("permission denied")
-                                    : error == ENOSPC                 ? QStringLiteral("the disk is full")
-                                                                      : qt_error_string(error));
-        return Creation::Failed;
-    }
-    const QByteArray contents = lockContents();
-    if (::write(fd, contents.constData(), size_t(contents.size())) != ssize_t(contents.size())) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(QFile::encodeName(m_path).constData());
-        m_problem = QStringLiteral("cannot write the lock file %1: %2")
-                        .arg(where, error == 0 || error == ENOSPC ? QStringLiteral("the disk is full")
-                                                                  : qt_error_string(error));
-        return Creation::Failed;
-    }
-    // Held while the lock is: a copy that would take it over must get it first.
-    ::flock(fd, LOCK_EX | LOCK_NB);
-    m_fd = fd;
-    return Creation::Made;
-}
-
-// Looks at what stands at the lock's path; removes it when no live copy can be
-// holding it. Taken means it is gone and the lock may be made.
-ScoreLock::Attempt ScoreLock::takeOver()
-{
-    const QByteArray file = QFile::encodeName(m_path);
-    struct stat seen = {};
-    if (::lstat(file.constData(), &seen) != 0) {
-        if (errno == ENOENT)
-            return Attempt::Taken;
-        m_problem = QStringLiteral("cannot look at the lock file %1: %2")
-                        .arg(QDir::toNativeSeparators(m_path), qt_error_string(errno));
+    if (!open())
         return Attempt::Failed;
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0; // to the end of the file, however it grows
+#ifdef F_OFD_SETLK
+    constexpr int Command = F_OFD_SETLK;
+#else
+    constexpr int Command = F_SETLK;
+#endif
+    if (::fcntl(m_fd, Command, &whole) == 0) {
+        m_held = true;
+        return Attempt::Taken;
     }
-    // Only a small regular file can be a copy's lock; nothing else is ever
-    // opened, so a pipe, a device or a link cannot block or flood the program.
-    int fd = -1;
-    QByteArray bytes;
-    const bool mayBeLock = S_ISREG(seen.st_mode) && seen.st_size <= MaxLockBytes;
-    if (mayBeLock && !readLock(m_path, seen, &fd, &bytes) && fd < 0 && errno != EACCES)
-        return Attempt::Held; // replaced since it was seen: look again on the next try
-    const LockInfo info = parseLock(bytes);
-    m_holder = holderText(info);
-    const bool stale = isStale(mayBeLock, info, ageMs(seen), [&] { return processRunning(info); });
-    // A copy that holds the lock keeps it flock()ed, and a copy taking one over
-    // holds the flock while it removes it and checks that it is still the file
-    // it judged: two copies never remove each other's new lock.
-    if (!stale || (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)) {
-        if (fd >= 0)
-            ::close(fd);
-        return Attempt::Held;
-    }
-    struct stat now = {};
-    const bool same = ::lstat(file.constData(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
-    const int removed = !same ? 0 : S_ISDIR(seen.st_mode) ? ::rmdir(file.constData()) : ::unlink(file.constData());
     const int error = errno;
-    if (fd >= 0)
-        ::close(fd);
-    if (removed != 0) {
-        m_problem = QStringLiteral("the lock file %1 is left over: no copy of Zelvara that is running holds it, but "
-                                   "it cannot be removed (%2). %3")
-                        .arg(QDir::toNativeSeparators(m_path), qt_error_string(error), folderAdvice(m_path));
-        return Attempt::Failed;
-    }
-    return Attempt::Taken;
+    if (error == EAGAIN || error == EACCES || error == EINTR)
+        return Attempt::Held;
+    m_problem = cannotLock(m_path, qt_error_string(error));
+    release();
+    return Attempt::Failed;
 }
 
-bool ScoreLock::release()
+void ScoreLock::release()
 {
-    if (!m_held)
-        return true;
-    // Only the file this copy made is removed, never one that took its place.
-    const QByteArray file = QFile::encodeName(m_path);
-    struct stat mine = {};
-    struct stat there = {};
-    bool removed = true;
-    if (::fstat(m_fd, &mine) == 0 && ::lstat(file.constData(), &there) == 0 && mine.st_dev == there.st_dev
-        && mine.st_ino == there.st_ino)
-        removed = ::unlink(file.constData()) == 0 || errno == ENOENT;
-    ::close(m_fd);
+    // Closing the file lets the lock go; the file stays, for the next save.
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = -1;
     m_held = false;
-    return removed;
 }
 
 #else
 
-ScoreLock::Creation ScoreLock::createLock()
+bool ScoreLock::open()
 {
-    QFile file(m_path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        const QByteArray contents = lockContents();
-        if (file.write(contents) == contents.size() && file.flush())
-            return Creation::Made;
-        file.close();
-        file.remove();
-        m_problem = QStringLiteral("cannot write the lock file %1: %2")
-                        .arg(QDir::toNativeSeparators(m_path), file.errorString());
-        return Creation::Failed;
-    }
-    if (QFileInfo::exists(m_path) || QFileInfo(m_path).isSymLink())
-        return Creation::Exists;
-    m_problem =
-        QStringLiteral("cannot create the lock file %1: %2").arg(QDir::toNativeSeparators(m_path), file.errorString());
-    return Creation::Failed;
-}
-
-ScoreLock::Attempt ScoreLock::takeOver()
-{
-    const QFileInfo info(m_path);
-    const bool mayBeLock = info.isFile() && !info.isSymLink() && info.size() <= MaxLockBytes;
-    QByteArray bytes;
-    if (mayBeLock) {
-        QFile file(m_path);
-        if (file.open(QIODevice::ReadOnly))
-            bytes = file.read(MaxLockBytes);
-    }
-    const LockInfo lock = parseLock(bytes);
-    m_holder = holderText(lock);
-    const qint64 age = qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime()));
-    const bool stale = isStale(mayBeLock, lock, age, [&] {
-        const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(lock.pid));
-        DWORD code = 0;
-        const bool running = process && GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-        if (process)
-            CloseHandle(process);
-        return running;
-    });
-    if (!stale)
-        return Attempt::Held;
-    if (!QFile::remove(m_path) && !QDir().rmdir(m_path) && QFileInfo::exists(m_path)) {
-        m_problem = QStringLiteral("the lock file %1 is left over: no copy of Zelvara that is running holds it, but "
-                                   "it cannot be removed. %2")
-                        .arg(QDir::toNativeSeparators(m_path), folderAdvice(m_path));
-        return Attempt::Failed;
-    }
-    return Attempt::Taken;
-}
-
-bool ScoreLock::release()
-{
-    if (!m_held)
+    if (m_handle)
         return true;
+    // Shared with every other opener, so that the lock, not the opening, decides
+    // who goes first; never removed, so deleting is not shared.
+    const QString where = native(m_path);
+    const HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t *>(where.utf16()), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_ACCESS_DENIED && QFileInfo(m_path).isDir())
+            m_problem = notALockFile(m_path);
+        else
+            m_problem = QStringLiteral("cannot open the lock file %1: %2. Check the disk and the folder %3, then "
+                                       "record again.")
+                            .arg(where, qt_error_string(int(error)), folderOf(m_path));
+        return false;
+    }
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info)
+        || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+        CloseHandle(handle);
+        m_problem = notALockFile(m_path);
+        return false;
+    }
+    m_handle = handle;
+    return true;
+}
+
+ScoreLock::Attempt ScoreLock::tryTake()
+{
+    m_problem.clear();
+    if (m_held)
+        return Attempt::Taken;
+    if (!open())
+        return Attempt::Failed;
+    OVERLAPPED from = {};
+    if (LockFileEx(m_handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &from)) {
+        m_held = true;
+        return Attempt::Taken;
+    }
+    const DWORD error = GetLastError();
+    if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
+        return Attempt::Held;
+    m_problem = cannotLock(m_path, qt_error_string(int(error)));
+    release();
+    return Attempt::Failed;
+}
+
+void ScoreLock::release()
+{
+    // Closing the handle lets the lock go; the file stays, for the next save.
+    if (m_handle)
+        CloseHandle(m_handle);
+    m_handle = nullptr;
     m_held = false;
-    return QFile::remove(m_path) || !QFileInfo::exists(m_path);
 }
 
 #endif

@@ -63,7 +63,8 @@ ScoreRecorder::ScoreRecorder(ScoresFile file, ScoreRecordingDialogs dialogs, int
 RecordingResult ScoreRecorder::record(const RunScore &run)
 {
     m_result = RecordingResult();
-    m_backupNotice.clear();
+    m_notes.clear();
+    m_backupPath.clear();
     m_durabilityNote.clear();
 
     // 1. Whether the run qualifies is decided against the file as it is now, not
@@ -75,6 +76,9 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
     if (!readTable(m_file.pathToRead(), &before, &table, &reordered))
         return fail(RecordingOutcome::Failed, before.error);
     m_result.table = table;
+    // So is a table whose links cannot be followed to where a save would write.
+    if (!resolveTable())
+        return m_result;
 
     // 2. The name, with no lock held: another copy may save meanwhile.
     QString typed;
@@ -93,6 +97,7 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
                     QStringLiteral("%1, so %2 cannot be written.").arg(error, native(m_file.path)));
     if (!resolveTable() || !takeLock())
         return m_result;
+    const qint64 otherNamesBefore = otherNames(m_target);
 
     // 6. Under the lock the table is read again, so that two copies saving at
     // once cannot write over each other's entries.
@@ -117,18 +122,19 @@ RecordingResult ScoreRecorder::record(const RunScore &run)
     // 9. and 10. The lock goes before any box is shown: another copy may be waiting for it.
     m_result.outcome = RecordingOutcome::Saved;
     m_result.table = entered;
-    const QString lockPath = m_lock->path();
-    const bool released = m_lock->release();
-    if (!m_backupNotice.isEmpty() && m_dialogs.reportBackup)
-        m_dialogs.reportBackup(m_backupNotice);
-    if (m_dialogs.reportFailure) {
-        if (!m_durabilityNote.isEmpty())
-            m_dialogs.reportFailure(m_durabilityNote);
-        if (!released)
-            m_dialogs.reportFailure(QStringLiteral("Your run was saved, but the lock file %1 could not be removed; "
-                                                   "the next save will wait for it. Remove it by hand.")
-                                        .arg(native(lockPath)));
-    }
+    m_lock->release();
+    if (otherNamesBefore > 0)
+        m_notes << (otherNamesBefore == 1
+                        ? QStringLiteral("%1 has another name (a hard link), which still holds the table as it was: "
+                                         "only %1 holds the new one.")
+                              .arg(native(m_target))
+                        : QStringLiteral("%1 has %2 other names (hard links), which still hold the table as it was: "
+                                         "only %1 holds the new one.")
+                              .arg(native(m_target), QString::number(otherNamesBefore)));
+    if (!m_notes.isEmpty() && m_dialogs.reportBackup)
+        m_dialogs.reportBackup(m_notes.join(QStringLiteral("\n\n")));
+    if (!m_durabilityNote.isEmpty() && m_dialogs.reportFailure)
+        m_dialogs.reportFailure(m_durabilityNote);
     return m_result;
 }
 
@@ -165,18 +171,17 @@ bool ScoreRecorder::resolveTable()
 bool ScoreRecorder::takeLock()
 {
     // While another copy holds the lock, the windows keep painting (input
-    // waits) and the user is told.
-    m_lock = std::make_unique<ScoreLock>(m_target + QStringLiteral(".lock"));
+    // waits) and the user is told. Who holds it is not said: the system keeps
+    // the lock and does not tell, and the lock file says nothing.
+    m_lock = std::make_unique<ScoreLock>(m_target + QStringLiteral(".lock"), m_target);
     const QDeadlineTimer deadline(m_lockWaitMs);
     bool waiting = false;
     ScoreLock::Attempt attempt = m_lock->tryTake();
     while (attempt == ScoreLock::Attempt::Held && !deadline.hasExpired()) {
         if (!waiting && m_dialogs.reportWaiting) {
             waiting = true;
-            const QString holder = m_lock->holder();
-            m_dialogs.reportWaiting(QStringLiteral("Another copy of Zelvara%1 is saving its high scores. Yours "
-                                                   "will be saved as soon as it has finished.")
-                                        .arg(holder.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holder)));
+            m_dialogs.reportWaiting(QStringLiteral("Another copy of Zelvara is saving its high scores. Yours will be "
+                                                   "saved as soon as it has finished."));
         }
         paintFor(int(qMin<qint64>(WaitStepMs, deadline.remainingTime())));
         attempt = m_lock->tryTake();
@@ -186,18 +191,11 @@ bool ScoreRecorder::takeLock()
     if (attempt == ScoreLock::Attempt::Taken)
         return true;
 
-    const QString where = native(m_lock->path());
-    QString why = m_lock->problem();
-    if (attempt == ScoreLock::Attempt::Held) {
-        const QString holder = m_lock->holder();
-        why = holder.isEmpty()
-                  ? QStringLiteral("the lock file %1 does not say which copy of Zelvara holds it, and it was made too "
-                                   "recently to be taken over")
-                        .arg(where)
-                  : QStringLiteral("another copy of Zelvara (%1) has been saving its high scores for more than %2 "
-                                   "seconds (it holds %3)")
-                        .arg(holder, QString::number(m_lockWaitMs / 1000.0), where);
-    }
+    const QString why = attempt == ScoreLock::Attempt::Held
+                            ? QStringLiteral("another copy of Zelvara has been saving its high scores for more than "
+                                             "%1 seconds and holds the lock %2")
+                                  .arg(QString::number(m_lockWaitMs / 1000.0), native(m_lock->path()))
+                            : m_lock->problem();
     fail(RecordingOutcome::Failed, cannotWrite(m_file.path, why));
     return false;
 }
@@ -220,9 +218,12 @@ bool ScoreRecorder::keepBackup(const QString &source, const ScoreFileContents &c
         fail(RecordingOutcome::Failed, reason);
         return false;
     }
-    m_backupNotice = QStringLiteral("In %1, %2: the new table does not hold them as they were. The file as it was "
-                                    "is kept in %3.")
-                         .arg(native(source), what.join(QStringLiteral("; ")), native(copy.path));
+    m_backupPath = copy.path;
+    m_notes << QStringLiteral("In %1, %2: the new table does not hold them as they were. The file as it was is kept "
+                              "in %3.")
+                   .arg(native(source), what.join(QStringLiteral("; ")), native(copy.path));
+    if (!copy.groupNote.isEmpty())
+        m_notes << copy.groupNote + QLatin1Char('.');
     return true;
 }
 
@@ -230,9 +231,16 @@ bool ScoreRecorder::writeTable(const HighScoreTable &table)
 {
     const DurableWrite save = saveScoreFile(m_target, table);
     if (!save.placed) {
-        fail(RecordingOutcome::Failed, cannotWrite(m_file.path, save.reason));
+        // A copy made for this save holds the table as it was; it is named, so
+        // that a second try, which makes one more, leaves none unnamed.
+        QString why = cannotWrite(m_file.path, save.reason);
+        if (!m_backupPath.isEmpty())
+            why += QStringLiteral(". A copy of it as it was is kept in %1").arg(native(m_backupPath));
+        fail(RecordingOutcome::Failed, why);
         return false;
     }
+    if (!save.groupNote.isEmpty())
+        m_notes << save.groupNote + QLatin1Char('.');
     // Once the new file is in place the run is saved, whatever follows.
     if (!save.durable)
         m_durabilityNote = QStringLiteral("Your run was saved in %1, but it may not survive a power cut: %2.")

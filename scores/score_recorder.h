@@ -7,6 +7,7 @@
 #include "score_lock.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -68,7 +69,8 @@ private:
     ScoreRecordingDialogs m_dialogs;
     int m_lockWaitMs;
     QString m_target;         ///< The file that is written: the scores path, or the file its links lead to.
-    QString m_backupNotice;   ///< What the backup notice will say, once the save is done.
+    QStringList m_notes;      ///< What the save changed or left out, and where the file as it was is kept.
+    QString m_backupPath;     ///< The copy of the file as it was that this save made, if any.
     QString m_durabilityNote; ///< Set when the new file is in place but not yet safe from a power cut.
     std::unique_ptr<ScoreLock> m_lock;
     RecordingResult m_result;

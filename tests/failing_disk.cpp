@@ -4,6 +4,10 @@
 //   folder-sync   every fsync of a folder fails with EIO
 //   no-replace    every rename that must not replace (renameat2 with
 //                 RENAME_NOREPLACE, and link) fails with EIO
+//   replace       every rename that replaces (rename) fails with EIO
+//   fat           as on FAT or exFAT through FUSE: renameat2 with
+//                 RENAME_NOREPLACE fails with EINVAL, link, fchmod and fchown
+//                 with EPERM
 // ZELVARA_CREATE_LOG names a file that gets one line "<mode in octal> <path>"
 // for each file opened with O_CREAT.
 
@@ -85,21 +89,51 @@ int fsync(int fd)
 int renameat2(int oldDir, const char *oldPath, int newDir, const char *newPath, unsigned int flags)
 {
     static auto *real = next<int(int, const char *, int, const char *, unsigned int)>("renameat2");
-    if (failing("no-replace") && (flags & RENAME_NOREPLACE) != 0) {
-        errno = EIO;
+    if ((failing("no-replace") || failing("fat")) && (flags & RENAME_NOREPLACE) != 0) {
+        errno = failing("fat") ? EINVAL : EIO;
         return -1;
     }
     return real(oldDir, oldPath, newDir, newPath, flags);
 }
 
-int link(const char *oldPath, const char *newPath)
+int rename(const char *oldPath, const char *newPath)
 {
-    static auto *real = next<int(const char *, const char *)>("link");
-    if (failing("no-replace")) {
+    static auto *real = next<int(const char *, const char *)>("rename");
+    if (failing("replace")) {
         errno = EIO;
         return -1;
     }
     return real(oldPath, newPath);
+}
+
+int link(const char *oldPath, const char *newPath)
+{
+    static auto *real = next<int(const char *, const char *)>("link");
+    if (failing("no-replace") || failing("fat")) {
+        errno = failing("fat") ? EPERM : EIO;
+        return -1;
+    }
+    return real(oldPath, newPath);
+}
+
+int fchmod(int fd, mode_t mode)
+{
+    static auto *real = next<int(int, mode_t)>("fchmod");
+    if (failing("fat")) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fd, mode);
+}
+
+int fchown(int fd, uid_t owner, gid_t group)
+{
+    static auto *real = next<int(int, uid_t, gid_t)>("fchown");
+    if (failing("fat")) {
+        errno = EPERM;
+        return -1;
+    }
+    return real(fd, owner, group);
 }
 
 int open(const char *path, int flags, ...)

@@ -4,11 +4,15 @@
 //
 //   score_store_child record <path> <cards> <minutes> <seconds> [<lock wait ms>]
 //       Records the run. At the name prompt it prints "name?" and reads the
-//       name from a line of stdin. Prints "failure: …" and "backup: …" for the
-//       reports; exits with the outcome's number.
+//       name from a line of stdin. Prints "failure: …", "backup: …" and
+//       "waiting: …" for the reports; exits with the outcome's number.
 //   score_store_child record-runs <path> <name> <cards> [<cards> …]
 //       Records one run of each number of cards in 1:00 under the name, one
 //       after the other, as a player does; prints each outcome's number.
+//   score_store_child hold-lock <path>
+//       Takes the lock of the table at path as a save does, prints "held" (or
+//       "failed: …"), and holds it until stdin is closed or the program is
+//       killed.
 //   score_store_child save-limited <path> <bytes>
 //       Saves a full table to path while files may grow to at most <bytes>
 //       (RLIMIT_FSIZE, SIGXFSZ ignored): the write is cut short as on a full
@@ -17,6 +21,7 @@
 // project
 #include "high_score_table.h"
 #include "score_file.h"
+#include "score_lock.h"
 #include "score_recorder.h"
 
 // Qt
@@ -52,6 +57,7 @@ int record(const QStringList &args)
     };
     dialogs.reportFailure = [](const QString &text) { say(QStringLiteral("failure: ") + text); };
     dialogs.reportBackup = [](const QString &text) { say(QStringLiteral("backup: ") + text); };
+    dialogs.reportWaiting = [](const QString &text) { say(QStringLiteral("waiting: ") + text); };
     return int(enterRunInScoreFile(args.at(2), run, dialogs, lockWaitMs).outcome);
 }
 
@@ -65,6 +71,20 @@ int recordRuns(const QStringList &args)
         const RunScore run{qint16(cards.toInt()), 1, 0};
         say(QString::number(int(enterRunInScoreFile(args.at(2), run, dialogs).outcome)));
     }
+    return 0;
+}
+
+int holdLock(const QStringList &args)
+{
+    ScoreLock lock(args.at(2) + QStringLiteral(".lock"), args.at(2));
+    const ScoreLock::Attempt attempt = lock.tryTake();
+    if (attempt != ScoreLock::Attempt::Taken) {
+        say(attempt == ScoreLock::Attempt::Held ? QStringLiteral("failed: held") : "failed: " + lock.problem());
+        return 1;
+    }
+    say(QStringLiteral("held"));
+    QTextStream in(stdin);
+    while (!in.readLine().isNull()) { }
     return 0;
 }
 
@@ -96,8 +116,10 @@ int main(int argc, char *argv[])
         return record(args);
     if (args.size() >= 5 && args.at(1) == QLatin1String("record-runs"))
         return recordRuns(args);
+    if (args.size() == 3 && args.at(1) == QLatin1String("hold-lock"))
+        return holdLock(args);
     if (args.size() == 4 && args.at(1) == QLatin1String("save-limited"))
         return saveLimited(args);
-    say(QStringLiteral("usage: score_store_child record|record-runs|save-limited …"));
+    say(QStringLiteral("usage: score_store_child record|record-runs|hold-lock|save-limited …"));
     return 2;
 }

@@ -480,9 +480,15 @@ void tst_ScoreFile::leftoversOfASaveAreRemoved()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("scores.txt"));
-    const QStringList kept =
-        {"scores.txt",           "scores.txt.backup",         "scores.txt.bak",         "scores.txt.lock",
-         "scores.txt.saving-ab", "scores.txt.saving-abcdefg", "other.txt.saving-a1B2c3"};
+    const QStringList kept = {"scores.txt",
+                              "scores.txt.backup",
+                              "scores.txt.bak",
+                              "scores.txt.lock",
+                              "scores.txt.saving-ab",
+                              "scores.txt.saving-abcdefg",
+                              "other.txt.saving-a1B2c3",
+                              "SCORES.TXT.SAVING-AB12CD",
+                              "scores.txt.SAVING-ab12cd"};
     for (const QString &name : kept)
         writeFile(dir.filePath(name), "\"Ada\",52,2,10\r\n");
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scores.txt.saving-folder")));

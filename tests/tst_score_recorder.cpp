@@ -1,16 +1,15 @@
 // project
 #include "score_file.h"
+#include "score_lock.h"
 #include "score_recorder.h"
 #include "test_scores.h"
 #include "test_support.h"
 
 // Qt
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -19,8 +18,10 @@
 
 // Std
 #include <algorithm>
+#include <utility>
 
 // Platform
+#include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +86,13 @@ private:
     QString m_out;
 };
 
+// Whether a copy holds the lock of the table at path; a lock file is never made to look.
+bool lockHeld(const QString &table)
+{
+    const QString lockPath = table + QStringLiteral(".lock");
+    return QFileInfo::exists(lockPath) && ScoreLock(lockPath, table).tryTake() == ScoreLock::Attempt::Held;
+}
+
 // A file of the given size that takes no room on the disk: zero bytes after the given ones.
 bool makeSparse(const QString &path, const QByteArray &start, qint64 size)
 {
@@ -144,8 +152,6 @@ private Q_SLOTS:
     void twoCopiesRecording_data();
     void twoCopiesRecording();
     void everySaveKeepsWhatItLeavesOut();
-    void lockFileLeftBehind_data();
-    void lockFileLeftBehind();
     void lockHeldByAnotherCopy_data();
     void lockHeldByAnotherCopy();
     void firstSaveOfAUsersOwnTable();
@@ -160,6 +166,14 @@ private Q_SLOTS:
     void tooLargeToKeep();
     void asAnotherUser_data();
     void asAnotherUser();
+    void tableBehindLinks_data();
+    void tableBehindLinks();
+    void loopingLinkFoundBeforeTheName();
+    void fileSystemWithoutLinksOrModes();
+    void otherNamesAreSaid();
+    void sharedGroupFolder_data();
+    void sharedGroupFolder();
+    void twoUsersShareATable();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -235,6 +249,17 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld_data()
         << "" << QByteArray("\"Zo\xC3\xAB\",30,2,5\r\n\"A\xC0\xAF\",9,1,1\r\n")
         << QStringList{next, "Zoë 30 2:5", "A\u00C0\u00AF 9 1:1"} << "1 line was not UTF-8 and was read as Windows-1252"
         << "";
+    // Among ASCII lines, a line of UTF-8's shape that is not UTF-8 (a surrogate, a CESU-8 pair)
+    // is damaged UTF-8 as likely as Windows-1252: kept as it was, and said.
+    QTest::newRow("a surrogate among ASCII lines") << "" << QByteArray("\"Ada\",52,2,10\r\n\"B\xED\xA0\x80\",9,1,1\r\n")
+                                                   << QStringList{"Ada 52 2:10", next, "B\u00ED\u00A0\u20AC 9 1:1"}
+                                                   << "1 line was not UTF-8 and was read as Windows-1252"
+                                                   << "";
+    QTest::newRow("a CESU-8 pair among ASCII lines")
+        << "" << QByteArray("\"Ada\",52,2,10\r\n\"\xED\xA0\xBD\xED\xB8\x80\",9,1,1\r\n")
+        << QStringList{"Ada 52 2:10", next, "\u00ED\u00A0\u00BD\u00ED\u00B8\u20AC 9 1:1"}
+        << "1 line was not UTF-8 and was read as Windows-1252"
+        << "";
     QTest::newRow("a byte-order mark on a later line")
         << "" << QByteArray("\"Zo\xC3\xAB\",52,2,10\r\n\xEF\xBB\xBF\"Ben\",40,3,0\r\n")
         << QStringList{"Zoë 52 2:10", "Ben 40 3:0", next} << "1 line began with a byte-order mark"
@@ -280,15 +305,14 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld()
         return QStringLiteral("New");
     };
     // No box waits for the user while the lock is held: another copy would wait on it.
-    const QString lockPath = m_path + QStringLiteral(".lock");
     bool lockedWhileReporting = false;
     dialogs.reportFailure = [&](const QString &text) {
         failures << text;
-        lockedWhileReporting |= QFileInfo::exists(lockPath);
+        lockedWhileReporting |= lockHeld(m_path);
     };
     dialogs.reportBackup = [&](const QString &text) {
         backups << text;
-        lockedWhileReporting |= QFileInfo::exists(lockPath);
+        lockedWhileReporting |= lockHeld(m_path);
     };
     const RecordingResult result = enterRunInScoreFile(m_path, {30, 1, 0}, dialogs);
 
@@ -322,6 +346,9 @@ void tst_ScoreRecorder::saveKeepsWhatTheFileHeld()
         QVERIFY2(backups[0].contains(QDir::toNativeSeparators(m_dir->filePath(copies[0]))), qPrintable(backups[0]));
         expected << copies[0];
     }
+    // The lock file stays for the next save (a failure found before the lock makes none).
+    if (failure.isEmpty())
+        expected << QStringLiteral("scores.txt.lock");
     QCOMPARE(entries(m_dir->path()), expected);
 }
 
@@ -351,86 +378,6 @@ void tst_ScoreRecorder::everySaveKeepsWhatItLeavesOut()
         QVERIFY2(backups[i].contains(QDir::toNativeSeparators(m_dir->filePath(copies[i]))), qPrintable(backups[i]));
     }
     QVERIFY(!readAll(m_path).contains("note"));
-}
-
-void tst_ScoreRecorder::lockFileLeftBehind_data()
-{
-    QTest::addColumn<QByteArray>("content"); // of the lock file; "live" for one this process holds
-    QTest::addColumn<int>("ageMs");          // how old the lock file is
-    QTest::addColumn<bool>("saved");         // within a second of waiting
-
-    // A lock file that no live copy can hold is taken over at once: empty or damaged and
-    // older than a copy takes to write it, or naming a process that has ended.
-    QTest::newRow("empty") << QByteArray() << 5000 << true;
-    QTest::newRow("garbage") << QByteArray("\x01\x02 not a lock\n") << 5000 << true;
-    QTest::newRow("a process that has ended") << QByteArray("dead") << 0 << true;
-    // One just made may still be written by its copy; a live copy's lock is waited for.
-    QTest::newRow("empty, just made") << QByteArray() << 0 << false;
-    QTest::newRow("held by a live copy") << QByteArray("live") << 0 << false;
-}
-
-void tst_ScoreRecorder::lockFileLeftBehind()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(int, ageMs);
-    QFETCH(bool, saved);
-
-    writeFile(m_path, nineRecords());
-    const QByteArray before = readAll(m_path);
-    const QString lockPath = m_path + QStringLiteral(".lock");
-    QLockFile live(lockPath);
-    QString holder;
-    if (content == "live") {
-        QVERIFY(live.tryLock(0));
-        holder = QStringLiteral("process %1").arg(QCoreApplication::applicationPid());
-    } else {
-        if (content == "dead") {
-            // A lock file as this machine writes it, naming a process that has ended.
-            QProcess ended;
-            ended.start(QStringLiteral("true"), {});
-            QVERIFY(ended.waitForStarted(10000));
-            const qint64 pid = ended.processId();
-            QVERIFY(ended.waitForFinished(10000));
-            QVERIFY(live.tryLock(0));
-            QByteArray written = readAll(lockPath);
-            live.unlock();
-            content = QByteArray::number(pid) + written.mid(written.indexOf('\n'));
-        }
-        writeFile(lockPath, content);
-        QFile lockFile(lockPath);
-        QVERIFY(lockFile.open(QIODevice::ReadWrite));
-        QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
-    }
-
-    QStringList failures;
-    QStringList waits;
-    ScoreRecordingDialogs dialogs;
-    dialogs.askName = [] { return QStringLiteral("New"); };
-    dialogs.reportFailure = [&](const QString &text) { failures << text; };
-    dialogs.reportWaiting = [&](const QString &text) { waits << text; };
-    const RecordingOutcome outcome = enterRunInScoreFile(m_path, {30, 1, 0}, dialogs, 1000).outcome;
-
-    if (saved) {
-        QCOMPARE(outcome, RecordingOutcome::Saved);
-        QCOMPARE(failures, QStringList());
-        QCOMPARE(loadScoreFile(m_path).records.first().name, QStringLiteral("New"));
-        QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("scores.txt")});
-        return;
-    }
-    // Waited for while the windows paint, said while it lasts, then reported with what was found.
-    QCOMPARE(outcome, RecordingOutcome::Failed);
-    QCOMPARE(readAll(m_path), before);
-    QCOMPARE(waits.size(), 2);
-    QVERIFY2(waits[0].contains(QLatin1String("is saving its high scores")), qPrintable(waits[0]));
-    QCOMPARE(waits[1], QString());
-    QCOMPARE(failures.size(), 1);
-    QVERIFY2(failures[0].contains(QDir::toNativeSeparators(lockPath)), qPrintable(failures[0]));
-    if (!holder.isEmpty())
-        QVERIFY2(failures[0].contains(holder) && waits[0].contains(holder), qPrintable(failures[0]));
-    else
-        QVERIFY2(failures[0].contains(QLatin1String("does not say which copy"))
-                     && failures[0].contains(QLatin1String("too recently")),
-                 qPrintable(failures[0]));
 }
 
 void tst_ScoreRecorder::twoCopiesRecording_data()
@@ -477,7 +424,7 @@ void tst_ScoreRecorder::twoCopiesRecording()
         QVERIFY2(first.output().contains(QLatin1String("failure: Your run no longer ranks among the ten best")),
                  qPrintable(first.output()));
     }
-    QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("scores.txt")});
+    QCOMPARE(entries(m_dir->path()), (QStringList{QStringLiteral("scores.txt"), QStringLiteral("scores.txt.lock")}));
 }
 
 void tst_ScoreRecorder::lockHeldByAnotherCopy_data()
@@ -491,28 +438,42 @@ void tst_ScoreRecorder::lockHeldByAnotherCopy_data()
 
 void tst_ScoreRecorder::lockHeldByAnotherCopy()
 {
+    // A live copy's lock is waited for, said while it lasts without naming a holder (none can
+    // be known truly), and never taken over: the copy that waits saves once it is let go, or
+    // says after its wait that the lock is still held and by what kind of holder.
     QFETCH(int, lockWaitMs);
     QFETCH(bool, releasedInTime);
 
     writeFile(m_path, nineRecords());
     const QByteArray before = readAll(m_path);
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    QVERIFY(lock.tryLock(0));
+    const QString lockPath = m_path + QStringLiteral(".lock");
+    ScoreLock lock(lockPath, m_path);
+    QCOMPARE(lock.tryTake(), ScoreLock::Attempt::Taken);
     OtherCopy copy(m_path, 30, 1, lockWaitMs);
     QVERIFY(copy.awaitPrompt());
     copy.answer(QStringLiteral("Waiter"));
     QTest::qWait(600);
     QCOMPARE(copy.running(), releasedInTime);
-    lock.unlock();
+    lock.release();
 
+    const RecordingOutcome outcome = copy.finish();
+    const QString out = copy.output();
+    QVERIFY2(out.contains(QLatin1String("waiting: Another copy of Zelvara is saving its high scores. Yours will be "
+                                        "saved as soon as it has finished.\n")),
+             qPrintable(out));
     if (releasedInTime) {
-        QCOMPARE(copy.finish(), RecordingOutcome::Saved);
+        QCOMPARE(outcome, RecordingOutcome::Saved);
         QCOMPARE(loadScoreFile(m_path).records.first().name, QStringLiteral("Waiter"));
     } else {
-        QCOMPARE(copy.finish(), RecordingOutcome::Failed);
+        QCOMPARE(outcome, RecordingOutcome::Failed);
         QCOMPARE(readAll(m_path), before);
-        QVERIFY2(copy.output().contains(QLatin1String("failure: Cannot write ")), qPrintable(copy.output()));
+        const QString said = QStringLiteral("failure: Cannot write %1: another copy of Zelvara has been saving its "
+                                            "high scores for more than 0.3 seconds and holds the lock %2\n"
+                                            "The high scores were not updated.")
+                                 .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(lockPath));
+        QVERIFY2(out.contains(said), qPrintable(out));
     }
+    QVERIFY(QFileInfo(lockPath).isFile());
 }
 
 void tst_ScoreRecorder::firstSaveOfAUsersOwnTable()
@@ -544,21 +505,21 @@ void tst_ScoreRecorder::firstSaveOfAUsersOwnTable()
 void tst_ScoreRecorder::lockFileOfAnyShape_data()
 {
     QTest::addColumn<QString>("shape");
-    QTest::addColumn<bool>("saved"); // else: said to be left over, with its path and what to do
+    QTest::addColumn<bool>("saved"); // else: said with its path and what to do
 
-    // No copy makes any of these: each is taken over at once, never opened for a read that
-    // could block, spin or fill the memory, and what a link leads to is left alone.
-    QTest::newRow("a named pipe") << "pipe" << true;
-    QTest::newRow("a link to /dev/zero") << "zero link" << true;
-    QTest::newRow("a link to a huge sparse file") << "huge link" << true;
+    // A regular file is locked whatever it holds: nothing in it is read, judged or shown,
+    // and nothing is written into it (an earlier build's lines stay as they were).
+    QTest::newRow("the lines an earlier build wrote") << "old" << true;
+    QTest::newRow("empty") << "empty" << true;
     QTest::newRow("a huge sparse file") << "huge" << true;
-    QTest::newRow("a dangling link") << "dangling" << true;
-    QTest::newRow("a link that loops") << "loop" << true;
-    QTest::newRow("an empty folder") << "folder" << true;
-    // The player's own lock left unreadable, old enough that its copy would have written it.
-    QTest::newRow("unreadable, old") << "unreadable" << true;
-    // What cannot be removed is said, with what the user can do.
-    QTest::newRow("a folder with a file in it") << "full folder" << false;
+    // Anything else is never followed, read or removed, and nothing waits on it: the failure
+    // names it and says what to do.
+    QTest::newRow("a named pipe") << "pipe" << false;
+    QTest::newRow("a link to /dev/zero") << "zero link" << false;
+    QTest::newRow("a link to a file") << "file link" << false;
+    QTest::newRow("a dangling link") << "dangling" << false;
+    QTest::newRow("a link that loops") << "loop" << false;
+    QTest::newRow("a folder") << "folder" << false;
 }
 
 void tst_ScoreRecorder::lockFileOfAnyShape()
@@ -571,57 +532,58 @@ void tst_ScoreRecorder::lockFileOfAnyShape()
     const QString lockPath = m_path + QStringLiteral(".lock");
     const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
     const QByteArray lock = QFile::encodeName(lockPath);
-    if (shape == QLatin1String("pipe")) {
+    if (shape == QLatin1String("old")) {
+        writeFile(lockPath, "12345\nzelvara\nsomehost\n0123456789abcdef\nfedcba9876543210\n");
+    } else if (shape == QLatin1String("empty")) {
+        writeFile(lockPath, QByteArray());
+    } else if (shape == QLatin1String("huge")) {
+        QVERIFY(makeSparse(lockPath, "12345\n", qint64(8) << 30));
+    } else if (shape == QLatin1String("pipe")) {
         QCOMPARE(::mkfifo(lock.constData(), 0600), 0);
     } else if (shape == QLatin1String("zero link")) {
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), lockPath));
-    } else if (shape == QLatin1String("huge link")) {
-        QVERIFY(makeSparse(elsewhere, "1\n", qint64(8) << 30));
+    } else if (shape == QLatin1String("file link")) {
+        writeFile(elsewhere, "12345\n");
         QVERIFY(QFile::link(elsewhere, lockPath));
-    } else if (shape == QLatin1String("huge")) {
-        QVERIFY(makeSparse(lockPath, "1\n", qint64(8) << 30));
     } else if (shape == QLatin1String("dangling")) {
         QVERIFY(QFile::link(elsewhere, lockPath));
     } else if (shape == QLatin1String("loop")) {
         QVERIFY(QFile::link(lockPath, lockPath));
-    } else if (shape == QLatin1String("folder") || shape == QLatin1String("full folder")) {
+    } else if (shape == QLatin1String("folder")) {
         QVERIFY(QDir().mkdir(lockPath));
-        if (shape == QLatin1String("full folder"))
-            writeFile(lockPath + QStringLiteral("/note"), "kept");
-    } else if (shape == QLatin1String("unreadable")) {
-        writeFile(lockPath, QByteArray());
-        QFile file(lockPath);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
-        file.close();
-        QVERIFY(QFile::setPermissions(lockPath, QFile::Permissions()));
     }
+    const QByteArray lockBefore = saved ? head(lockPath, 4096) : QByteArray(); // a pipe is never opened
     const QByteArray elsewhereBefore = head(elsewhere, 16);
 
     QStringList failures;
+    QStringList waits;
     ScoreRecordingDialogs dialogs;
     dialogs.askName = [] { return QStringLiteral("New"); };
     dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    dialogs.reportWaiting = [&](const QString &text) { waits << text; };
     QElapsedTimer clock;
     clock.start();
     const RecordingOutcome outcome = enterRunInScoreFile(m_path, {30, 1, 0}, dialogs, 1000).outcome;
     QVERIFY2(clock.elapsed() < 30000, "the save hung on the lock file");
 
+    QCOMPARE(waits, QStringList());
     QCOMPARE(head(elsewhere, 16), elsewhereBefore);
+    QVERIFY(QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink());
     if (saved) {
         QCOMPARE(failures, QStringList());
         QCOMPARE(outcome, RecordingOutcome::Saved);
         QCOMPARE(loadScoreFile(m_path).records.first().name, QStringLiteral("New"));
-        QVERIFY(!QFileInfo::exists(lockPath) && !QFileInfo(lockPath).isSymLink());
+        QCOMPARE(head(lockPath, 4096), lockBefore);
         return;
     }
     QCOMPARE(outcome, RecordingOutcome::Failed);
     QCOMPARE(readAll(m_path), before);
-    QCOMPARE(failures.size(), 1);
-    QVERIFY2(failures[0].contains(QDir::toNativeSeparators(lockPath))
-                 && failures[0].contains(QLatin1String("cannot be removed"))
-                 && failures[0].contains(QLatin1String("Remove it by hand")),
-             qPrintable(failures[0]));
+    QCOMPARE(failures,
+             QStringList{QStringLiteral("Cannot write %1: the lock file %2 is not a regular file. Remove it (or ask "
+                                        "whoever owns the folder %3 to), then record again.\nThe high scores were "
+                                        "not updated.")
+                             .arg(QDir::toNativeSeparators(m_path), QDir::toNativeSeparators(lockPath),
+                                  QDir::toNativeSeparators(m_dir->path()))});
 }
 
 void tst_ScoreRecorder::copiesThroughLinksTakeTurns()
@@ -676,6 +638,9 @@ void tst_ScoreRecorder::failingDisk_data()
     QTest::newRow("the folder cannot be flushed after the new file is in place")
         << "folder-sync" << nineRecords() << int(RecordingOutcome::Saved)
         << "Your run was saved in %1, but it may not survive a power cut" << false;
+    // A backup made before the new file failed is named in the failure: each try makes one.
+    QTest::newRow("the new file cannot be put in place after the backup")
+        << "replace" << withNote << int(RecordingOutcome::Failed) << "A copy of it as it was is kept in" << true;
     // A backup that may not survive a power cut is no backup: the old file stays.
     QTest::newRow("the folder cannot be flushed after the backup")
         << "folder-sync" << withNote << int(RecordingOutcome::Failed) << "may not survive a power cut" << true;
@@ -827,21 +792,26 @@ void tst_ScoreRecorder::tooLargeToKeep()
     QVERIFY2(failures[0].contains(QLatin1String("too large to keep a copy of")), qPrintable(failures[0]));
     QCOMPARE(QFileInfo(m_path).size(), size);
     QCOMPARE(head(m_path, nineRecords().size()), nineRecords());
-    QCOMPARE(entries(m_dir->path()), QStringList{QStringLiteral("scores.txt")});
+    QCOMPARE(entries(m_dir->path()), (QStringList{QStringLiteral("scores.txt"), QStringLiteral("scores.txt.lock")}));
 }
 
 void tst_ScoreRecorder::asAnotherUser_data()
 {
     QTest::addColumn<QString>("setting");
-    QTest::addColumn<int>("outcome"); // RecordingOutcome
-    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("outcome");  // RecordingOutcome
+    QTest::addColumn<QString>("said"); // %1: the lock file's path
 
-    // The player's own lock file, left unreadable: nothing holds it and the player may remove it.
-    QTest::newRow("the player's own lock, unreadable") << "own unreadable lock" << int(RecordingOutcome::Saved) << "";
-    // In a shared sticky folder, a lock another user left cannot be removed by the player: said,
-    // with its path and what to do.
-    QTest::newRow("another user's lock in a sticky folder")
-        << "others lock" << int(RecordingOutcome::Failed) << "Remove it by hand (or ask whoever owns the folder";
+    // A lock file the player may not open is said with its path and what to do, and never
+    // removed: it may be another user's lock, held right now.
+    const QString cannotOpen = QStringLiteral("cannot open the lock file %1: permission denied. Whoever owns it");
+    QTest::newRow("the player's own lock, unreadable")
+        << "own unreadable lock" << int(RecordingOutcome::Failed) << cannotOpen;
+    QTest::newRow("another user's private lock in a sticky folder")
+        << "others private lock" << int(RecordingOutcome::Failed) << cannotOpen;
+    // Another user's lock open to the player is simply taken, even in a sticky folder where
+    // the system refuses to create a file that another user already has there.
+    QTest::newRow("another user's lock open to all in a sticky folder")
+        << "others open lock" << int(RecordingOutcome::Saved) << "";
     // A table only its owner may read is not shown to another user, and not written over.
     QTest::newRow("another user's private table")
         << "private table" << int(RecordingOutcome::Failed) << "Permission denied";
@@ -855,6 +825,7 @@ void tst_ScoreRecorder::asAnotherUser()
     if (::geteuid() != 0)
         QSKIP("changing user needs root");
     constexpr uid_t Player = 65534;
+    constexpr uid_t Other = 4242;
     const QStringList asPlayer{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
                                QStringLiteral("--clear-groups")};
     int exitCode = -1;
@@ -872,37 +843,297 @@ void tst_ScoreRecorder::asAnotherUser()
         return ::chown(QFile::encodeName(file).constData(), owner, owner) == 0
                && ::chmod(QFile::encodeName(file).constData(), mode) == 0;
     };
-    const auto age = [](const QString &file) {
-        QFile old(file);
-        return old.open(QIODevice::ReadOnly)
-               && old.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime);
-    };
     if (setting == QLatin1String("own unreadable lock")) {
         QVERIFY(own(folder, Player, 0755) && own(path, Player, 0644));
         writeFile(lockPath, "garbage");
-        QVERIFY(age(lockPath) && own(lockPath, Player, 0));
-    } else if (setting == QLatin1String("others lock")) {
+        QVERIFY(own(lockPath, Player, 0));
+    } else if (setting.startsWith(QLatin1String("others"))) {
         QVERIFY(own(folder, 0, 01777) && own(path, Player, 0644));
         writeFile(lockPath, "garbage");
-        QVERIFY(age(lockPath) && own(lockPath, 0, 0644));
+        QVERIFY(own(lockPath, Other, setting == QLatin1String("others open lock") ? 0666 : 0600));
     } else {
         QVERIFY(own(folder, 0, 0777) && own(path, 0, 0600));
     }
     const QByteArray before = readAll(path);
+    const auto inode = [](const QString &file) {
+        struct stat status = {};
+        return ::lstat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t lockBefore = inode(lockPath);
 
     const QString out = runChild({QStringLiteral("record"), path, QStringLiteral("30"), QStringLiteral("1"),
                                   QStringLiteral("0"), QStringLiteral("1000")},
                                  {}, "New\n", &exitCode, asPlayer);
     QCOMPARE(exitCode, outcome);
-    QVERIFY2(out.contains(said), qPrintable(out));
+    QVERIFY2(out.contains(said.arg(QDir::toNativeSeparators(lockPath))), qPrintable(out));
     if (outcome == int(RecordingOutcome::Saved)) {
         QCOMPARE(loadScoreFile(path).records.first().name, QStringLiteral("New"));
-        QVERIFY(!QFileInfo::exists(lockPath));
     } else {
         QCOMPARE(readAll(path), before);
         QVERIFY2(!out.contains(QLatin1String("name?")) || setting != QLatin1String("private table"), qPrintable(out));
     }
+    if (lockBefore != 0) {
+        // Neither removed nor replaced, nor written to, nor shown.
+        QCOMPARE(inode(lockPath), lockBefore);
+        QCOMPARE(readAll(lockPath), QByteArray("garbage"));
+        QVERIFY2(!out.contains(QLatin1String("garbage")), qPrintable(out));
+    }
     QCOMPARE(entries(folder).filter(QLatin1String(".saving-")), QStringList());
+}
+
+void tst_ScoreRecorder::tableBehindLinks_data()
+{
+    QTest::addColumn<QString>("layout");
+
+    // A table of twelve rows behind a link: its backup is of the file the link leads to,
+    // made beside it, and the link stays a link.
+    QTest::newRow("a link to a table of twelve rows") << "link";
+    // A relative link with ".." in a folder reached through a linked folder (the user's data
+    // folder a link elsewhere) leads where the system takes it, from the link's real folder,
+    // not where tidying the path's text would.
+    QTest::newRow("a relative link with .. through a linked folder") << "linked folder";
+}
+
+void tst_ScoreRecorder::tableBehindLinks()
+{
+    QFETCH(QString, layout);
+
+    const QDir dir(m_dir->path());
+    QString path;
+    QString real;
+    QByteArray bytes;
+    if (layout == QLatin1String("link")) {
+        QVERIFY(dir.mkpath(QStringLiteral("real")));
+        real = dir.filePath(QStringLiteral("real/table.txt"));
+        bytes = readAll(fixture(QStringLiteral("twelve_records.txt")));
+        path = m_path;
+        QCOMPARE(::symlink("real/table.txt", QFile::encodeName(path).constData()), 0);
+    } else {
+        QVERIFY(dir.mkpath(QStringLiteral("home/.local")) && dir.mkpath(QStringLiteral("elsewhere/share/zelvara"))
+                && dir.mkpath(QStringLiteral("elsewhere/tables")));
+        QCOMPARE(::symlink("../../elsewhere/share", QFile::encodeName(dir.filePath("home/.local/share")).constData()),
+                 0);
+        QCOMPARE(::symlink("../../tables/scores.txt",
+                           QFile::encodeName(dir.filePath("elsewhere/share/zelvara/scores.txt")).constData()),
+                 0);
+        real = dir.filePath(QStringLiteral("elsewhere/tables/scores.txt"));
+        bytes = nineRecords() + "a note\r\n";
+        path = dir.filePath(QStringLiteral("home/.local/share/zelvara/scores.txt"));
+    }
+    writeFile(real, bytes);
+
+    QStringList failures;
+    QStringList notices;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    dialogs.reportBackup = [&](const QString &text) { notices << text; };
+    QCOMPARE(enterRunInScoreFile(path, {53, 0, 0}, dialogs).outcome, RecordingOutcome::Saved);
+    QCOMPARE(failures, QStringList());
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(namedRows(real).first(), QStringLiteral("New 53 0:0"));
+    const QString realFolder = QFileInfo(real).absolutePath();
+    const QStringList copies = entries(realFolder).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(QDir(realFolder).filePath(copies[0])), bytes);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QDir::toNativeSeparators(QDir(realFolder).filePath(copies[0]))),
+             qPrintable(notices[0]));
+    // Nothing was made where the path's text alone would lead.
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("home/.local/tables"))));
+    QCOMPARE(entries(QFileInfo(m_path).absolutePath()).filter(QLatin1String(".bak")), QStringList());
+}
+
+void tst_ScoreRecorder::loopingLinkFoundBeforeTheName()
+{
+    // The user's table a link that loops, the table shipped with the program beside it: the
+    // loop is the user's table, said before a name is asked, and the shipped one is not shown
+    // in its place.
+    QCOMPARE(::symlink("scores.txt", QFile::encodeName(m_path).constData()), 0);
+    const QString shipped = m_dir->filePath(QStringLiteral("shipped.txt"));
+    writeFile(shipped, nineRecords());
+    QCOMPARE((ScoresFile{m_path, shipped}.pathToRead()), m_path);
+    QVERIFY(!loadScoreFile(m_path).error.isEmpty());
+
+    int asked = 0;
+    QStringList failures;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [&] {
+        ++asked;
+        return QStringLiteral("New");
+    };
+    dialogs.reportFailure = [&](const QString &text) { failures << text; };
+    QCOMPARE(enterRunInScoreFile(m_path, {30, 1, 0}, dialogs, ScoreLockWaitMs, shipped).outcome,
+             RecordingOutcome::Failed);
+    QCOMPARE(asked, 0);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(readAll(shipped), nineRecords());
+}
+
+void tst_ScoreRecorder::fileSystemWithoutLinksOrModes()
+{
+#ifndef FAILING_DISK
+    QSKIP("the failing disk is built only where LD_PRELOAD is");
+#else
+    // FAT and exFAT through FUSE: no rename that refuses to replace, no hard links, no
+    // permissions to set. A save that needs a backup places it by a rename to a free name,
+    // and the permissions the file system gives do not fail it; the next save works too.
+    const QByteArray withNote = nineRecords() + "a note\r\n";
+    writeFile(m_path, withNote);
+    QCOMPARE(::chmod(QFile::encodeName(m_path).constData(), 0666), 0);
+    const mode_t umaskBefore = ::umask(022);
+    const QStringList fat{QStringLiteral("LD_PRELOAD=" FAILING_DISK), QStringLiteral("ZELVARA_FAIL=fat")};
+    int first = -1;
+    const QString out =
+        runChild({QStringLiteral("record"), m_path, QStringLiteral("30"), QStringLiteral("1"), QStringLiteral("0")},
+                 fat, "New\n", &first);
+    int second = -1;
+    const QString again =
+        runChild({QStringLiteral("record"), m_path, QStringLiteral("31"), QStringLiteral("1"), QStringLiteral("0")},
+                 fat, "Next\n", &second);
+    ::umask(umaskBefore);
+    QVERIFY2(first == int(RecordingOutcome::Saved) && !out.contains(QLatin1String("failure")), qPrintable(out));
+    QVERIFY2(second == int(RecordingOutcome::Saved) && !again.contains(QLatin1String("failure")), qPrintable(again));
+    QCOMPARE(namedRows(m_path).mid(0, 2), (QStringList{"Next 31 1:0", "New 30 1:0"}));
+    const QStringList copies = entries(m_dir->path()).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(m_dir->filePath(copies[0])), withNote);
+    QVERIFY2(out.contains(QDir::toNativeSeparators(m_dir->filePath(copies[0]))), qPrintable(out));
+    QCOMPARE(entries(m_dir->path()).filter(QLatin1String(".saving-")), QStringList());
+#endif
+}
+
+void tst_ScoreRecorder::otherNamesAreSaid()
+{
+    // A table with another name (a hard link): the save gives the new table to the name it
+    // was asked to write, and says that the other name keeps the table as it was.
+    writeFile(m_path, nineRecords());
+    const QString other = m_dir->filePath(QStringLiteral("other.txt"));
+    QCOMPARE(::link(QFile::encodeName(m_path).constData(), QFile::encodeName(other).constData()), 0);
+    QStringList notices;
+    ScoreRecordingDialogs dialogs;
+    dialogs.askName = [] { return QStringLiteral("New"); };
+    dialogs.reportBackup = [&](const QString &text) { notices << text; };
+    QCOMPARE(enterRunInScoreFile(m_path, {30, 1, 0}, dialogs).outcome, RecordingOutcome::Saved);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices[0].contains(QLatin1String("has another name (a hard link), which still holds the table as it "
+                                               "was")),
+             qPrintable(notices[0]));
+    QCOMPARE(readAll(other), nineRecords());
+    QCOMPARE(namedRows(m_path).first(), QStringLiteral("New 30 1:0"));
+}
+
+void tst_ScoreRecorder::sharedGroupFolder_data()
+{
+    QTest::addColumn<bool>("member"); // the player is a member of the table's group
+    QTest::addColumn<uint>("mode");   // the table's and the backup's permissions afterwards
+    QTest::addColumn<QString>("said");
+
+    // A table a group shares, saved by one of its members with umask 077: the new table and
+    // its backup stay the group's, with the table's permissions.
+    QTest::newRow("a member of the table's group") << true << 0660u << "";
+    // Saved by someone outside the group: the files are in the player's own group, which is
+    // given no access, and the player is told.
+    QTest::newRow("someone outside the table's group") << false << 0604u << "could not stay in the group";
+}
+
+void tst_ScoreRecorder::sharedGroupFolder()
+{
+    QFETCH(bool, member);
+    QFETCH(uint, mode);
+    QFETCH(QString, said);
+    if (::geteuid() != 0)
+        QSKIP("changing user needs root");
+    const struct group *games = ::getgrnam("games");
+    if (games == nullptr)
+        QSKIP("no group named games here");
+    const gid_t shared = games->gr_gid;
+    constexpr uid_t Player = 65534;
+    QStringList asPlayer{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534")};
+    asPlayer << (member ? QStringLiteral("--groups=%1").arg(shared) : QStringLiteral("--clear-groups"));
+    int exitCode = -1;
+    runChild({}, {}, {}, &exitCode, asPlayer);
+    if (exitCode != 2)
+        QSKIP("the test programs cannot be run as another user here (a folder above them is private)");
+
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    const QString folder = m_dir->filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/scores.txt");
+    const QByteArray bytes = readAll(fixture(QStringLiteral("twelve_records.txt")));
+    writeFile(path, bytes);
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, member ? shared : 0), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), member ? 0770 : 0777), 0);
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), 0, shared), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), member ? 0660 : 0664), 0);
+
+    const mode_t umaskBefore = ::umask(077);
+    const QString out =
+        runChild({QStringLiteral("record"), path, QStringLiteral("53"), QStringLiteral("0"), QStringLiteral("0")}, {},
+                 "New\n", &exitCode, asPlayer);
+    ::umask(umaskBefore);
+    QVERIFY2(exitCode == int(RecordingOutcome::Saved), qPrintable(out));
+    QVERIFY2(!out.contains(QLatin1String("failure")), qPrintable(out));
+    QVERIFY2(said.isEmpty() ? !out.contains(QLatin1String("group")) : out.contains(said), qPrintable(out));
+    const QStringList copies = entries(folder).filter(QRegularExpression(QStringLiteral("\\.bak$")));
+    QCOMPARE(copies.size(), 1);
+    QCOMPARE(readAll(folder + QLatin1Char('/') + copies[0]), bytes);
+    for (const QString &file : {path, folder + QLatin1Char('/') + copies[0]}) {
+        struct stat status = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
+        QCOMPARE(status.st_uid, Player);
+        QCOMPARE(status.st_gid, member ? shared : gid_t(Player));
+        QCOMPARE(uint(status.st_mode & 07777), mode);
+    }
+}
+
+void tst_ScoreRecorder::twoUsersShareATable()
+{
+    // Two players of one group share a table in their group's folder, each with umask 077.
+    // The first one's save makes the lock file; it gets the table's permissions and group,
+    // not the umask's, so the second player's save opens the same lock and is saved too.
+    if (::geteuid() != 0)
+        QSKIP("changing user needs root");
+    constexpr gid_t Group = 4242;
+    const auto as = [](uid_t user) {
+        return QStringList{QStringLiteral("--reuid=%1").arg(user), QStringLiteral("--regid=%1").arg(Group),
+                           QStringLiteral("--clear-groups")};
+    };
+    constexpr uid_t First = 4243;
+    constexpr uid_t Second = 4244;
+    int exitCode = -1;
+    runChild({}, {}, {}, &exitCode, as(First));
+    if (exitCode != 2)
+        QSKIP("the test programs cannot be run as another user here (a folder above them is private)");
+
+    const QString folder = m_dir->filePath(QStringLiteral("group"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755), 0);
+    QCOMPARE(::chown(QFile::encodeName(folder).constData(), 0, Group), 0);
+    QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0770), 0);
+    const QString path = folder + QStringLiteral("/scores.txt");
+    const QString lockPath = path + QStringLiteral(".lock");
+    writeFile(path, nineRecords());
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), First, Group), 0);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0660), 0);
+
+    const mode_t umaskBefore = ::umask(077);
+    QStringList outs;
+    for (const auto &[player, cards] : {std::pair{First, 30}, std::pair{Second, 31}}) {
+        outs << runChild({QStringLiteral("record"), path, QString::number(cards), QStringLiteral("1"),
+                          QStringLiteral("0"), QStringLiteral("1000")},
+                         {}, "P" + QByteArray::number(player) + '\n', &exitCode, as(player));
+        if (exitCode != int(RecordingOutcome::Saved))
+            break;
+    }
+    ::umask(umaskBefore);
+    QVERIFY2(exitCode == int(RecordingOutcome::Saved), qPrintable(outs.join(u'\n')));
+    QCOMPARE(namedRows(path).mid(0, 2), (QStringList{QStringLiteral("P4244 31 1:0"), QStringLiteral("P4243 30 1:0")}));
+    struct stat lock = {};
+    QCOMPARE(::stat(QFile::encodeName(lockPath).constData(), &lock), 0);
+    QCOMPARE(lock.st_uid, First);
+    QCOMPARE(lock.st_gid, Group);
+    QCOMPARE(lock.st_mode & 07777, mode_t(0660));
 }
 
 QTEST_GUILESS_MAIN(tst_ScoreRecorder)
