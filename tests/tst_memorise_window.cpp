@@ -1,8 +1,8 @@
 #include "app_controller.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
-#include "error_box.h"
 #include "memorise_window.h"
+#include "report_box.h"
 #include "test_widgets.h"
 
 #include <QAction>
@@ -358,7 +358,7 @@ void tst_MemoriseWindow::childMissingPicture()
     if (qEnvironmentVariableIsEmpty("ZELVARA_TEST_CHILD"))
         QSKIP("runs only as the child process of missingPictureStopsWithAnError");
     QTemporaryDir empty;
-    installErrorBox();
+    WindowKit::installFatalErrorBox();
     // Answer the error box as a user would, reporting what it said.
     auto *closer = new QTimer(this);
     connect(closer, &QTimer::timeout, [] {

@@ -1,6 +1,6 @@
 #include "card_picture.h"
 
-#include "checked.h"
+#include "fatal_error.h"
 #include "design_picture.h"
 #include "double_density.h"
 

@@ -1,6 +1,6 @@
 #include "design_picture.h"
 
-#include "checked.h"
+#include "fatal_error.h"
 
 #include <QFileInfo>
 #include <QIcon>
