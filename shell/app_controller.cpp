@@ -52,6 +52,8 @@ void AppController::showOnce(QPointer<W> &window, Make make)
 void AppController::showMain()
 {
     showOnce(m_main, [this] {
+        // Every load of the memorisation window starts a fresh run.
+        m_deck.startRun();
         auto *window = new MemoriseWindow(m_deck);
         connect(window, &MemoriseWindow::restartRequested, this, &AppController::onRestart);
         connect(window, &MemoriseWindow::exitRequested, this, &AppController::onExit);
@@ -87,7 +89,8 @@ void AppController::onRestart()
 
 void AppController::onCheck()
 {
-    // Unloading the memorisation window stops its clock; the time stays in the run state.
+    // Unloading the memorisation window stops the clock (onMainClosed); the time stays in the
+    // run state for the recall.
     unload(m_main);
     showRecall();
 }
@@ -111,6 +114,9 @@ void AppController::onExit()
 
 void AppController::onMainClosed(MemoriseWindow *window)
 {
+    // However the window goes, the clock stops with it, before the window is deleted: no
+    // tick may reach the run after the recall window has taken the time.
+    m_deck.stopClock();
     // A window being unloaded ("Check", "Restart") is no longer the current one when it
     // closes. The current one closing was closed by the user: only that window goes; the
     // program ends when its last window has gone (quitIfNoWindowLeft).

@@ -31,7 +31,7 @@ public:
     /// The values shared by the windows during a run.
     DeckModule &deck() { return m_deck; }
 
-    /// Shows the memorisation window, loading it (and so starting a run) when it is not open.
+    /// Shows the memorisation window; when it is not open, starts a fresh run and loads it.
     void showMain();
 
     /// Shows the recall window, loading it (and so starting a recall run) when it is not open.

@@ -116,6 +116,8 @@ void tst_Accessibility::init()
 {
     m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
     m_deck->setRandomSource(seeded(11));
+    // A fresh run, as the controller starts one for each memorisation window it loads.
+    m_deck->startRun();
 }
 
 void tst_Accessibility::cleanup()

@@ -275,6 +275,7 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
         QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
 
     DeckModule deck(appDir.path());
+    deck.startRun();
     MemoriseWindow window(deck);
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
