@@ -1,6 +1,7 @@
 #include "app_controller.h"
 
 #include "app_files.h"
+#include "high_scores_on_disk.h"
 #include "memorise_window.h"
 #include "window_placement.h"
 
@@ -13,7 +14,8 @@ AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir)
     , m_deck(appDir)
-    , m_recorder(scoresFile(appDir))
+    , m_scores(scoresFile(appDir))
+    , m_recorder(m_scores)
 {
     connect(&m_opener, &DocumentOpener::failed, this, &AppController::onNotOpened);
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
@@ -77,7 +79,8 @@ void AppController::showRecall()
 
 void AppController::showHighScores()
 {
-    showOnce(m_highScores, [this] { return new HighScoresWindow(m_appDir); });
+    // Read each time the window is loaded, so that it shows what is on disk.
+    showOnce(m_highScores, [this] { return new HighScoresWindow(readHighScores(m_scores)); });
 }
 
 void AppController::onRestart()

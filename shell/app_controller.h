@@ -2,6 +2,7 @@
 #define ZELVARA_APP_CONTROLLER_H
 
 #include "about_box.h"
+#include "app_files.h"
 #include "deck_module.h"
 #include "document_opener.h"
 #include "high_score_recorder.h"
@@ -37,7 +38,8 @@ public:
     /// Shows the recall window, loading it (and so starting a recall run) when it is not open.
     void showRecall();
 
-    /// Shows the high scores window; one already open is only brought forward.
+    /// Shows the high scores window with the table read afresh from its file; one already
+    /// open is only brought forward.
     void showHighScores();
 
     MemoriseWindow *mainWindow() const { return m_main.data(); }
@@ -96,6 +98,8 @@ private:
 
     QString m_appDir;
     DeckModule m_deck;
+    /// Where the high-score table is kept, for the recorder and the high scores window.
+    ScoresFile m_scores;
     HighScoreRecorder m_recorder;
     QPointer<MemoriseWindow> m_main;
     QPointer<RecallWindow> m_recall;

@@ -3,6 +3,7 @@
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "high_score_recorder.h"
+#include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
@@ -110,6 +111,12 @@ private:
     std::unique_ptr<DeckModule> m_deck;
     QTemporaryDir m_dir;
     HighScoreRecorder m_recorder{ScoresFile{m_dir.filePath(QStringLiteral("scores.txt")), QString()}};
+
+    /// The table in the test's folder as the controller reads it for the high scores window.
+    HighScoresOnDisk highScores() const
+    {
+        return readHighScores(ScoresFile{m_dir.filePath(QStringLiteral("scores.txt")), QString()});
+    }
 };
 
 void tst_Accessibility::init()
@@ -252,7 +259,7 @@ void tst_Accessibility::windowsAndControlsHaveTheirRoles()
     else if (window == QLatin1String("recall"))
         shown = std::make_unique<RecallWindow>(*m_deck, m_recorder);
     else if (window == QLatin1String("scores"))
-        shown = std::make_unique<HighScoresWindow>(m_dir.path());
+        shown = std::make_unique<HighScoresWindow>(highScores());
     else
         shown = std::make_unique<AboutBox>();
     shown->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -288,7 +295,7 @@ void tst_Accessibility::focusIsDrawnFromTheStart()
     auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
     dealWholeDeck(*m_deck);
     RecallWindow recall(*m_deck, m_recorder);
-    HighScoresWindow scores(m_dir.path());
+    HighScoresWindow scores(highScores());
     AboutBox about;
     MemoriseWindow memorise(*m_deck);
     for (QWidget *window : QList<QWidget *>{&memorise, &recall, &scores, &about}) {
@@ -467,7 +474,7 @@ void tst_Accessibility::highScoreRowsReadAsOneTextEach()
     // Row 4 is the placeholder the first file ships; rows 5 on have no record at all.
     scores.write("\"Ada\",52,2,10\r\n\"Lee, Ann\",1,0,9\r\n\"\",38,60,0\r\n\"\",0,0,0\r\n");
     scores.close();
-    HighScoresWindow window(m_dir.path());
+    HighScoresWindow window(highScores());
     window.show();
     QStringList expected{"High Scores",
                          "Name",

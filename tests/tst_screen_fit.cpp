@@ -11,6 +11,7 @@
 #include "deck_module.h"
 #include "double_density.h"
 #include "high_score_recorder.h"
+#include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "layout_scale.h"
 #include "memorise_window.h"
@@ -50,6 +51,12 @@ const HighScoreRecorder &recorder()
 {
     static const HighScoreRecorder scores(ScoresFile{QStringLiteral(APP_DIR "/scores.txt"), QString()});
     return scores;
+}
+
+/// The table beside the program, as the controller reads it for the high scores window.
+HighScoresOnDisk highScores()
+{
+    return readHighScores(ScoresFile{QStringLiteral(APP_DIR "/scores.txt"), QString()});
 }
 
 /// Shows a window as the program does: centred, then brought forward.
@@ -130,7 +137,7 @@ void tst_ScreenFit::windowShowsWholeAndCentred_data()
         return new RecallWindow(deck, recorder());
     }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
                             << 13.8;
-    QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(QStringLiteral(APP_DIR)); })
+    QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(highScores()); })
                                  << QSize(659, 583) << QStringLiteral("lbl_highscores") << 18.0;
     QTest::newRow("about") << Factory([](DeckModule &) { return new AboutBox; }) << QSize(478, 297) << QString() << 0.0;
 }
