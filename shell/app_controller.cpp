@@ -3,6 +3,7 @@
 #include "app_files.h"
 #include "high_scores_on_disk.h"
 #include "memorise_window.h"
+#include "score_boxes.h"
 #include "window_placement.h"
 
 #include <QApplication>
@@ -71,7 +72,8 @@ void AppController::showMain()
 void AppController::showRecall()
 {
     showOnce(m_recall, [this] {
-        auto *window = new RecallWindow(m_deck, m_recorder);
+        auto *window = new RecallWindow(m_deck);
+        connect(window, &RecallWindow::runEnded, this, &AppController::onRunEnded);
         connect(window, &RecallWindow::exitRequested, this, &AppController::onRecallExit);
         return window;
     });
@@ -96,6 +98,16 @@ void AppController::onCheck()
     // run state for the recall.
     unload(m_main);
     showRecall();
+}
+
+void AppController::onRunEnded(const RunScore &score, const QString &message)
+{
+    // RecordHighScore runs once, before the result message, with every box it shows over the
+    // recall window; the window then shows the result.
+    ScoreBoxes boxes(m_recall);
+    m_lastRecording = m_recorder.RecordHighScore(score, boxes.dialogs());
+    if (m_recall)
+        m_recall->showResult(message);
 }
 
 void AppController::onRecallExit()

@@ -42,6 +42,9 @@ public:
     /// open is only brought forward.
     void showHighScores();
 
+    /// How recording the last run that ended came out, and the table as it stood after it.
+    const RecordingResult &lastRecording() const { return m_lastRecording; }
+
     MemoriseWindow *mainWindow() const { return m_main.data(); }
     RecallWindow *recallWindow() const { return m_recall.data(); }
     HighScoresWindow *highScoresWindow() const { return m_highScores.data(); }
@@ -75,6 +78,7 @@ public:
 private Q_SLOTS:
     void onRestart();
     void onCheck();
+    void onRunEnded(const RunScore &score, const QString &message);
     void onRecallExit();
     void onExit();
     void onMainClosed(MemoriseWindow *window);
@@ -101,6 +105,7 @@ private:
     /// Where the high-score table is kept, for the recorder and the high scores window.
     ScoresFile m_scores;
     HighScoreRecorder m_recorder;
+    RecordingResult m_lastRecording;
     QPointer<MemoriseWindow> m_main;
     QPointer<RecallWindow> m_recall;
     QPointer<HighScoresWindow> m_highScores;

@@ -2,7 +2,6 @@
 #include "about_texts.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
-#include "high_score_recorder.h"
 #include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
@@ -110,8 +109,6 @@ private Q_SLOTS:
 private:
     std::unique_ptr<DeckModule> m_deck;
     QTemporaryDir m_dir;
-    HighScoreRecorder m_recorder{ScoresFile{m_dir.filePath(QStringLiteral("scores.txt")), QString()}};
-
     /// The table in the test's folder as the controller reads it for the high scores window.
     HighScoresOnDisk highScores() const
     {
@@ -183,7 +180,10 @@ void tst_Accessibility::everyVerdictIsSpoken()
     QFETCH(QStringList, spoken);
     dealWholeDeck(*m_deck);
     ModalAnswerer answerer;
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
+    // The result is handed back as the controller hands it, once the run is recorded.
+    connect(&window, &RecallWindow::runEnded, &window,
+            [&window](const RunScore &, const QString &message) { window.showResult(message); });
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -257,7 +257,7 @@ void tst_Accessibility::windowsAndControlsHaveTheirRoles()
     else if (window == QLatin1String("memorise"))
         shown = std::make_unique<MemoriseWindow>(*m_deck);
     else if (window == QLatin1String("recall"))
-        shown = std::make_unique<RecallWindow>(*m_deck, m_recorder);
+        shown = std::make_unique<RecallWindow>(*m_deck);
     else if (window == QLatin1String("scores"))
         shown = std::make_unique<HighScoresWindow>(highScores());
     else
@@ -294,7 +294,7 @@ void tst_Accessibility::focusIsDrawnFromTheStart()
     }
     auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
     dealWholeDeck(*m_deck);
-    RecallWindow recall(*m_deck, m_recorder);
+    RecallWindow recall(*m_deck);
     HighScoresWindow scores(highScores());
     AboutBox about;
     MemoriseWindow memorise(*m_deck);
@@ -357,7 +357,7 @@ void tst_Accessibility::cardPictureSaysWhatItShows()
 void tst_Accessibility::everyRecallControlHasAName()
 {
     dealWholeDeck(*m_deck);
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
     window.show();
     QStringList names;
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
@@ -390,7 +390,7 @@ void tst_Accessibility::recallByKeyboardAlone()
     int row = 0;
     while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(first))
         ++row;
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -449,7 +449,7 @@ void tst_Accessibility::memorisationWindowReadsWholeTexts()
 void tst_Accessibility::recallWindowReadsWholeTexts()
 {
     dealWholeDeck(*m_deck, 3 * 60 + 25);
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
     window.show();
     auto texts = [&] {
         // The 52 thumbnails come first; what follows them is the rest of the window.

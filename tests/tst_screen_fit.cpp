@@ -10,7 +10,6 @@
 #include "controls.h"
 #include "deck_module.h"
 #include "double_density.h"
-#include "high_score_recorder.h"
 #include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "layout_scale.h"
@@ -44,13 +43,6 @@ using Factory = std::function<QWidget *(DeckModule &)>;
 QRect availableArea()
 {
     return QGuiApplication::primaryScreen()->availableGeometry();
-}
-
-/// Where the recall windows here would record a run; none is recorded.
-const HighScoreRecorder &recorder()
-{
-    static const HighScoreRecorder scores(ScoresFile{QStringLiteral(APP_DIR "/scores.txt"), QString()});
-    return scores;
 }
 
 /// The table beside the program, as the controller reads it for the high scores window.
@@ -134,7 +126,7 @@ void tst_ScreenFit::windowShowsWholeAndCentred_data()
                                   << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
     QTest::newRow("recall") << Factory([](DeckModule &deck) {
         dealWholeDeck(deck);
-        return new RecallWindow(deck, recorder());
+        return new RecallWindow(deck);
     }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
                             << 13.8;
     QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(highScores()); })
@@ -309,7 +301,7 @@ void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
 {
     DeckModule deck(QStringLiteral(APP_DIR));
     dealWholeDeck(deck);
-    RecallWindow window(deck, recorder());
+    RecallWindow window(deck);
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qreal ratio = window.devicePixelRatioF();
