@@ -32,7 +32,7 @@ QByteArray cardBytes(const QString &name, const QString &damage)
     QFile card(QStringLiteral(APP_DIR "/") + name);
     if (!card.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(name));
-    const QByteArray whole = card.readAll();
+    QByteArray whole = card.readAll();
     if (damage == QLatin1String("cut"))
         return whole.left(whole.size() * 2 / 3);
     if (damage == QLatin1String("hole"))
