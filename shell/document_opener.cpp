@@ -78,12 +78,11 @@ void DocumentOpener::open(const QString &target)
             return;
         poll->deleteLater();
         poll->stop();
-        if (ended < 0 || !WIFEXITED(status))
-            Q_EMIT failed(target, Failure::NoProgram);
-        else if (WEXITSTATUS(status) == StatusFileMissing)
-            Q_EMIT failed(target, Failure::Missing);
-        else if (WEXITSTATUS(status) != 0)
-            Q_EMIT failed(target, Failure::NoProgram);
+        const bool exited = ended > 0 && WIFEXITED(status);
+        if (exited && WEXITSTATUS(status) == 0)
+            return;
+        const bool fileMissing = exited && WEXITSTATUS(status) == StatusFileMissing;
+        Q_EMIT failed(target, fileMissing ? Failure::Missing : Failure::NoProgram);
     });
     poll->start();
 }
