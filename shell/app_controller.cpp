@@ -178,9 +178,9 @@ void AppController::showAbout()
 
 void AppController::openHelp()
 {
-    // Nothing checks that the document is there: once the desktop has taken it, what the
-    // viewer does is the desktop's. A desktop with no program to hand it to is told.
-    m_opener.open(helpPath());
+    // A missing document is told as missing, and a desktop with no program to hand it to as
+    // such; once the desktop has taken it, what the viewer does is the desktop's.
+    m_opener.openFile(helpPath());
 }
 
 QString AppController::helpPath() const
@@ -193,14 +193,17 @@ void AppController::openLink(const QString &address)
     m_opener.open(address);
 }
 
-void AppController::onNotOpened(const QString &target)
+void AppController::onNotOpened(const QString &target, DocumentOpener::Failure why)
 {
     // The opener may report long after it was asked: the window that asked may be gone.
     if (target == helpPath()) {
+        const QString text =
+            why == DocumentOpener::Failure::Missing
+                ? QStringLiteral("The help document is missing.\n\nIt should be at:\n%1")
+                : QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1");
         if (m_main)
             sayNotOpened(m_helpMessage, m_main, "helpNotOpened",
-                         QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1")
-                             .arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
+                         text.arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
         return;
     }
     if (QWidget *owner = m_about ? static_cast<QWidget *>(m_about) : m_main)

@@ -55,8 +55,8 @@ public:
     /// Shows the About box, or brings the open one forward.
     void showAbout();
 
-    /// Hands the help document beside the executable to the desktop's opener; when the
-    /// desktop has no program for it, says so on the memorisation window.
+    /// Hands the help document beside the executable to the desktop's opener; when it is
+    /// missing or the desktop has no program for it, says which on the memorisation window.
     void openHelp();
 
     /// Hands the maker's web page to the desktop's opener; when the desktop has no program
@@ -66,7 +66,8 @@ public:
     /// What hands the help document and the About box's link to the desktop.
     DocumentOpener &opener() { return m_opener; }
 
-    /// The message that the help document could not be handed to a program, while it shows.
+    /// The message that the help document is missing or could not be handed to a program,
+    /// while it shows.
     QMessageBox *helpMessage() const { return m_helpMessage.data(); }
 
     /// The message that the web page could not be handed to a program, while it shows.
@@ -83,7 +84,7 @@ private Q_SLOTS:
     void onExit();
     void onMainClosed(MemoriseWindow *window);
     void quitIfNoWindowLeft();
-    void onNotOpened(const QString &target);
+    void onNotOpened(const QString &target, DocumentOpener::Failure why);
 
 private:
     /// Closes a window for good; it is deleted once control returns to the event loop.
