@@ -365,7 +365,7 @@ same_step_rows() {
     for k in 1 2 3 4 5; do
         label=${STEPS[$((k - 1))]}
         [ "$k" -eq 1 ] && label="splash (passed after 1 s); the same-controls program: its start-up"
-        echo "| $label | $(mb "${STEP_MAX[$k]}") | $(mb "${SAME_MAX[$k]}") | $(mb "${STEP_ANON[$k]}") | $(mb "${SAME_ANON[$k]}") | ${STEP_PEAKS[$k]} / ${SAME_PEAKS[$k]} of $RUNS |"
+        echo "| $label | $(mb "${STEP_MAX[$k]}") | $(mb "${SAME_MAX[$k]}") | $(mb2 "${STEP_ANON[$k]}") | $(mb2 "${SAME_ANON[$k]}") | ${STEP_PEAKS[$k]} / ${SAME_PEAKS[$k]} of $RUNS |"
     done
 }
 step_rows() {
@@ -435,10 +435,10 @@ anon_rows() {
     anon_kinds "$WORK/smaps-same_controls" >"$WORK/anon-kinds-s"
     for k in 1 2 3 4; do
         z=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/anon-kinds-z"); c=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/anon-kinds-s")
-        echo "| ${ANON_KINDS[$((k - 1))]} | $(mb "$z") | $(mb "$c") | $(kb_diff "$z" "$c") |"
+        echo "| ${ANON_KINDS[$((k - 1))]} | $z kB | $c kB | $(printf '%+d kB' $((z - c))) |"
     done
     z=$(awk '{ s += $2 } END { print s }' "$WORK/anon-kinds-z"); c=$(awk '{ s += $2 } END { print s }' "$WORK/anon-kinds-s")
-    echo "| **Private anonymous memory** | $(mb "$z") | $(mb "$c") | $(kb_diff "$z" "$c") |"
+    echo "| **Private anonymous memory** | $z kB | $c kB | $(printf '%+d kB' $((z - c))) |"
 }
 
 # --- the memorisation clock against the wall clock ------------------------------------------
@@ -461,6 +461,7 @@ DEAL_RATIO=$(value deal.ratio_median "$W")
 DEAL_MAX=$(value deal.worst_ms "$W")
 CLOCK_OFF=$(value clock.shown_minus_wall_s "$C")
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+mb2() { awk -v k="$1" 'BEGIN { printf "%.2f MB", k / 1024 }'; }
 mi() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
 phase_rows() {
     local phase label
@@ -504,8 +505,8 @@ Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window man
 | Instructions from the process start until the first map request | $COUNT_RUNS | $(mi "${INSTR[zelvara.total]}") | | bare splash: $(mi "${INSTR[bare_splash.total]}"); bare window: $(mi "${INSTR[bare_window.total]}") | ${INSTR_RATIO_SPLASH}× (bare window: ${INSTR_RATIO_WINDOW}×) | ≤ 1.2× the bare splash | $(verdict le "$INSTR_RATIO_SPLASH" 1.2) |
 | Peak memory (maximum RSS) over a whole run of about $(fmt 1 "$DRIVE_S") s | $RUNS | $(mb "$RSS_Z") | $(mb "$RSS_Z_MAX") | bare Qt window shown as long: $(mb "$RSS_B") (worst $(mb "$RSS_B_MAX")) | ${RSS_RATIO}× | ≤ 1.4× | $(verdict le "$RSS_RATIO" 1.4) |
 | … against a bare window of the recall window's size, $RECALL_SIZE, shown as long | $RUNS | | | $(mb "$RSS_BR") | ${RSS_RATIO_RECALL}× | ≤ 1.2× | $(verdict le "$RSS_RATIO_RECALL" 1.2) |
-| … against the same windows with nothing behind them (\`same_controls\`), driven the same way, interleaved | $RUNS | | | same controls: $(mb "$RSS_S") (worst $(mb "$RSS_S_MAX")) | ${RSS_RATIO_SAME}× | ≤ 1.01× | $(verdict le "$RSS_RATIO_SAME" 1.01) |
-| Peak private anonymous memory (largest \`RssAnon\` sampled every 10 ms) over the same runs | $RUNS | $(mb "$ANON_Z") | $(mb "$ANON_Z_MAX") | same controls: $(mb "$ANON_S") (worst $(mb "$ANON_S_MAX")) | ${ANON_RATIO_SAME}× | ≤ 0.85× | $(verdict le "$ANON_RATIO_SAME" 0.85) |
+| … against the same windows with nothing behind them (\`same_controls\`), driven the same way, interleaved | $RUNS | $(mb2 "$RSS_Z") | $(mb2 "$RSS_Z_MAX") | same controls: $(mb2 "$RSS_S") (worst $(mb2 "$RSS_S_MAX")) | ${RSS_RATIO_SAME}× | ≤ 1.01× | $(verdict le "$RSS_RATIO_SAME" 1.01) |
+| Peak private anonymous memory (largest \`RssAnon\` sampled every 10 ms) over the same runs | $RUNS | $(mb2 "$ANON_Z") | $(mb2 "$ANON_Z_MAX") | same controls: $(mb2 "$ANON_S") (worst $(mb2 "$ANON_S_MAX")) | ${ANON_RATIO_SAME}× | ≤ 0.85× | $(verdict le "$ANON_RATIO_SAME" 0.85) |
 | High scores window over a 100 MB scores.txt of blank lines: construct, show until the first paint | $(value large.blank_100mb.high_scores.runs "$L") | $(fmt 1 "$(value large.blank_100mb.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.high_scores.worst_ms "$L")") ms ($(value large.blank_100mb.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.high_scores.worst_ms "$L")" 200) |
 | Recording a run over the same file: release of the run's last pick until its handler returns ($(value large.blank_100mb.recording.dialogs "$L")) | $(value large.blank_100mb.recording.runs "$L") | $(fmt 1 "$(value large.blank_100mb.recording.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.recording.worst_ms "$L")") ms ($(value large.blank_100mb.recording.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.recording.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.recording.cpu.worst_ms "$L")") ms | | none (waits for the dialogs it shows) | |
 | High scores window over ten names of 1 MiB each | $(value large.names_10x1mib.high_scores.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.high_scores.worst_ms "$L")") ms ($(value large.names_10x1mib.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.high_scores.worst_ms "$L")" 200) |
