@@ -5,7 +5,8 @@
 #
 #   STARTUP_RUNS=15    timed start-ups per program, the three programs interleaved
 #   COUNT_RUNS=3       start-ups per program counted in instructions under callgrind
-#   RUNS=7             whole runs driven for peak memory (and as many of the bare window)
+#   RUNS=7             whole runs driven for peak memory, of zelvara and of the same-controls
+#                      program interleaved (and as many showings of the bare windows)
 #   CLOCK_SECONDS=120  wall time of the memorisation clock run (10 for a quick look)
 #   BUILD_DIR=build-bench
 #   XVFB_DISPLAY=      display number for the private Xvfb (default: the first free from 90)
