@@ -30,10 +30,12 @@
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "high_score_recorder.h"
+#include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
+#include "score_boxes.h"
 #include "test_support.h"
 #include "window_placement.h"
 
@@ -225,6 +227,7 @@ void benchDeals(Results &results, int windows)
     Samples decode;  // QImage loading the same file, nothing else
     QSize mainSize;
     for (int w = 0; w < windows; ++w) {
+        deck.startRun();
         MemoriseWindow window(deck);
         window.setAttribute(Qt::WA_DeleteOnClose, false);
         showAndWaitForFirstPaint(&window);
@@ -283,6 +286,21 @@ void copyShippedScores(const QTemporaryDir &dir)
 HighScoreRecorder recorderIn(const QTemporaryDir &dir)
 {
     return HighScoreRecorder(ScoresFile{dir.filePath(QStringLiteral("scores.txt")), QString()});
+}
+
+/// A recall window whose run, when it ends, is recorded and answered as the program does it:
+/// the recording's boxes over the window, then the result shown.
+std::unique_ptr<RecallWindow> recordingRecallWindow(DeckModule &deck, const HighScoreRecorder &recorder)
+{
+    auto window = std::make_unique<RecallWindow>(deck);
+    RecallWindow *shown = window.get();
+    QObject::connect(shown, &RecallWindow::runEnded, shown,
+                     [shown, &recorder](const RunScore &score, const QString &message) {
+                         ScoreBoxes boxes(shown);
+                         (void)recorder.RecordHighScore(score, boxes.dialogs());
+                         shown->showResult(message);
+                     });
+    return window;
 }
 
 /// A run state as the memorisation window leaves it: the deck dealt, some time taken.
@@ -398,7 +416,7 @@ void benchRecallOpening(Results &results, int opens)
     const HighScoreRecorder recorder = recorderIn(dir);
     DeckModule deck(AppDir);
     dealtDeck(deck, 7);
-    const auto recall = [&] { return std::make_unique<RecallWindow>(deck, recorder); };
+    const auto recall = [&] { return recordingRecallWindow(deck, recorder); };
     OpeningSteps warmUp, recallSteps, emptySteps;
     const QSize size = openByStep(warmUp, QStringLiteral("recall"), 0, recall);
     // The recall window has no frame here; the empty window gets its client size.
@@ -432,7 +450,7 @@ void benchPicks(Results &results, int windows)
     for (int w = 0; w < windows; ++w) {
         copyShippedScores(dir);
         dealtDeck(deck, 100 + quint32(w));
-        auto window = std::make_unique<RecallWindow>(deck, recorder);
+        auto window = recordingRecallWindow(deck, recorder);
         showAndWaitForFirstPaint(window.get());
         pauseAsAUser();
         auto *check = child<QPushButton>(window.get(), QStringLiteral("Cmd_check"));
@@ -465,6 +483,7 @@ void benchClock(Results &results, int seconds)
 {
     DeckModule deck(AppDir);
     deck.setRandomSource(seeded(3));
+    deck.startRun();
     MemoriseWindow window(deck);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     showAndWaitForFirstPaint(&window);
@@ -582,7 +601,8 @@ void benchLargeFiles(Results &results, int opens)
             QElapsedTimer timer;
             timer.start();
             qint64 cpuStart = threadCpuNs();
-            auto window = std::make_unique<HighScoresWindow>(dir.path());
+            auto window = std::make_unique<HighScoresWindow>(
+                readHighScores(ScoresFile{dir.filePath(QStringLiteral("scores.txt")), QString()}));
             showAndWaitForFirstPaint(window.get());
             highScoresCpu.add(threadCpuNs() - cpuStart, at);
             highScores.add(timer.nsecsElapsed(), at);
@@ -591,7 +611,7 @@ void benchLargeFiles(Results &results, int opens)
 
             rewriteScores(file.bytes);
             dealtDeck(deck, 11 + quint32(k));
-            auto recall = std::make_unique<RecallWindow>(deck, recorder);
+            auto recall = recordingRecallWindow(deck, recorder);
             showAndWaitForFirstPaint(recall.get());
             pauseAsAUser();
             child<QRadioButton>(recall.get(),

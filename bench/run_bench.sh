@@ -5,7 +5,8 @@
 #
 #   STARTUP_RUNS=15    timed start-ups per program, the three programs interleaved
 #   COUNT_RUNS=3       start-ups per program counted in instructions under callgrind
-#   RUNS=7             whole runs driven for peak memory (and as many of the bare window)
+#   RUNS=7             whole runs driven for peak memory, of zelvara and of the same-controls
+#                      program interleaved (and as many showings of the bare windows)
 #   CLOCK_SECONDS=120  wall time of the memorisation clock run (10 for a quick look)
 #   BUILD_DIR=build-bench
 #   XVFB_DISPLAY=      display number for the private Xvfb (default: the first free from 90)
@@ -34,7 +35,7 @@ fi
 
 # The bench preset of CMakePresets.json, in BUILD_DIR.
 cmake --preset bench -B "$BUILD_DIR" >/dev/null
-cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window bare_splash map_timer
+cmake --build "$BUILD_DIR" --target zelvara bench_windows bare_window bare_splash map_timer same_controls
 MEASURING_SINCE=$(date +%s)
 BIN=$BUILD_DIR/bin
 
@@ -170,20 +171,25 @@ child_of() {
 }
 max_rss_kb() { awk -F': ' '/Maximum resident set size/ { print $2 }' "$1"; }
 
-# Samples the resident set of a process every 10 ms until it ends: "time rss-kB hwm-kB" lines,
-# where hwm is the kernel's high-water mark of the resident set so far. The driver writes
-# "time label" lines to the marks file as the run goes from one step to the next.
+# Samples the resident set of a process every 10 ms until it ends: "time rss-kB hwm-kB anon-kB"
+# lines, where hwm is the kernel's high-water mark of the resident set so far and anon the
+# private anonymous part of the resident set (heap, anonymous mappings, stacks; not the
+# files mapped, nor the memory shared with the X server), which has no high-water mark of
+# its own: its peak is the largest sample. The driver writes "time label" lines to the marks
+# file as the run goes from one step to the next.
 sample_rss() {
-    local pid=$1 out=$2 key value rest rss hwm
+    local pid=$1 out=$2 key value rest rss hwm anon
     while [ -r "/proc/$pid/status" ]; do
-        rss=""; hwm=""
+        rss=""; hwm=""; anon=""
         while read -r key value rest; do
-            case $key in VmRSS:) rss=$value ;; VmHWM:) hwm=$value ;; esac
+            case $key in VmRSS:) rss=$value ;; VmHWM:) hwm=$value ;; RssAnon:) anon=$value ;; esac
         done <"/proc/$pid/status" 2>/dev/null || break
-        [ -n "$rss" ] && echo "$EPOCHREALTIME $rss $hwm" >>"$out"
+        [ -n "$rss" ] && echo "$EPOCHREALTIME $rss $hwm $anon" >>"$out"
         sleep 0.01
     done
 }
+# The largest private anonymous memory sampled in a trace, in kB.
+max_anon_kb() { awk '$4 > m { m = $4 } END { print m + 0 }' "$1"; }
 MARKS=""
 mark() { [ -z "$MARKS" ] || echo "$EPOCHREALTIME $1" >>"$MARKS"; }
 
@@ -194,17 +200,19 @@ end_program() {
     RUNNING=""
 }
 
-# One whole run: 52 deals with Space, Space on "Check", 52 clicks on "Check Card" with no
-# card selected (no table entry, so only the result box), Return on the box, "Exit", and
-# the fresh memorisation window. Writes the seconds the run took to DRIVE_SECONDS.
-drive_zelvara() {
-    local timefile=$1 trace=$2 start tpid zpid main="" recall box w sampler
+# One whole run of a program (zelvara, or the same-controls program, which shows the same
+# windows and answers the same keys and clicks): 52 deals with Space, Space on "Check",
+# 52 clicks on "Check Card" with no card selected (no table entry, so only the result box),
+# Return on the box, "Exit", and the fresh memorisation window. Writes the seconds the run
+# took to DRIVE_SECONDS.
+drive_run() {
+    local program=$1 timefile=$2 trace=$3 start tpid zpid main="" recall box w sampler
     start=$(now)
     MARKS=$trace.marks
     : >"$MARKS"; : >"$trace"
-    /usr/bin/time -v -o "$timefile" "$BIN/zelvara" >/dev/null 2>&1 &
+    /usr/bin/time -v -o "$timefile" "$BIN/$program" >/dev/null 2>&1 &
     tpid=$!
-    zpid=$(child_of "$tpid") || { echo "drive: zelvara did not start" >&2; return 1; }
+    zpid=$(child_of "$tpid") || { echo "drive: $program did not start" >&2; return 1; }
     RUNNING=$zpid
     mark "start"
     sample_rss "$zpid" "$trace" &
@@ -277,19 +285,31 @@ show_bare() {
 }
 
 : >"$WORK/rss-zelvara"; : >"$WORK/rss-bare"; : >"$WORK/rss-bare-recall"; : >"$WORK/drive-seconds"
+: >"$WORK/rss-same"; : >"$WORK/anon-zelvara"; : >"$WORK/anon-same"
 SMAPS=""   # where the next run leaves the smaps of its process, when set
-for i in $(seq "$RUNS"); do
-    [ "$i" -eq 1 ] && SMAPS=$WORK/smaps-zelvara
-    if ! drive_zelvara "$WORK/time-z-$i" "$WORK/trace-$i"; then
-        echo "driving a whole run failed (run $i)" >&2
+# A whole driven run of zelvara (z) or of the same-controls program (s), its figures kept.
+drive_measured() {
+    local which=$1 i=$2 program trace
+    case $which in z) program=zelvara; trace=$WORK/trace-$i ;; s) program=same_controls; trace=$WORK/trace-s-$i ;; esac
+    [ "$i" -eq 1 ] && SMAPS=$WORK/smaps-$program
+    if ! drive_run "$program" "$WORK/time-$which-$i" "$trace"; then
+        echo "driving a whole run of $program failed (run $i)" >&2
         if command -v import >/dev/null; then
             import -window root "$BUILD_DIR/drive-failure.png" && echo "screen: $BUILD_DIR/drive-failure.png" >&2
         fi
-        exit 1
+        return 1
     fi
-    echo "$DRIVE_SECONDS" >>"$WORK/drive-seconds"
-    max_rss_kb "$WORK/time-z-$i" >>"$WORK/rss-zelvara"
     SMAPS=""
+    case $which in
+        z) echo "$DRIVE_SECONDS" >>"$WORK/drive-seconds"
+           max_rss_kb "$WORK/time-z-$i" >>"$WORK/rss-zelvara"; max_anon_kb "$trace" >>"$WORK/anon-zelvara" ;;
+        s) max_rss_kb "$WORK/time-s-$i" >>"$WORK/rss-same"; max_anon_kb "$trace" >>"$WORK/anon-same" ;;
+    esac
+}
+for i in $(seq "$RUNS"); do
+    # zelvara and the same-controls program one after the other, each round in another order.
+    if [ $((i % 2)) -eq 1 ]; then order="z s"; else order="s z"; fi
+    for which in $order; do drive_measured "$which" "$i" || exit 1; done
     show_bare "$WORK/time-b-$i" "$DRIVE_SECONDS" "$MAIN_SIZE" || exit 1
     max_rss_kb "$WORK/time-b-$i" >>"$WORK/rss-bare"
     # The peak is in the recall window: a bare window of its size pays the same backing store.
@@ -304,25 +324,51 @@ RSS_RATIO=$(ratio "$RSS_Z" "$RSS_B")
 RSS_BR=$(median <"$WORK/rss-bare-recall")
 RSS_RATIO_RECALL=$(ratio "$RSS_Z" "$RSS_BR")
 DRIVE_S=$(median <"$WORK/drive-seconds")
+# Against the same windows with nothing behind them (bench/same_controls.cpp).
+RSS_S=$(median <"$WORK/rss-same"); RSS_S_MAX=$(maximum <"$WORK/rss-same")
+ANON_Z=$(median <"$WORK/anon-zelvara"); ANON_Z_MAX=$(maximum <"$WORK/anon-zelvara")
+ANON_S=$(median <"$WORK/anon-same"); ANON_S_MAX=$(maximum <"$WORK/anon-same")
+ratio3() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+RSS_RATIO_SAME=$(ratio3 "$RSS_Z" "$RSS_S")
+ANON_RATIO_SAME=$(ratio3 "$ANON_Z" "$ANON_S")
 
 # The traces by step of the run: for each step, the largest sampled resident set and the
 # high-water mark at its end; the step in which the high-water mark reached its final value
 # is where the run's peak was set.
 STEPS=("splash (passed after 1 s)" "memorisation window: 52 deals" "recall window: 52 picks" \
     "result box, then Exit" "fresh memorisation window")
-trace_steps() {   # trace marks → "step-index max-rss-kB hwm-at-end-kB" lines, then "peak step-index"
+trace_steps() {   # trace marks → "step-index max-rss-kB hwm-at-end-kB max-anon-kB" lines, then "peak step-index"
     awk 'FNR == NR { t[++n] = $1; next }
          { while (k < n && $1 >= t[k + 1]) k++; s = k < 1 ? 1 : (k > 5 ? 5 : k)
-           if ($2 > mx[s]) mx[s] = $2; end[s] = $3; if ($3 > hwm) { hwm = $3; at = s } }
-         END { for (i = 1; i <= 5; i++) print i, mx[i] + 0, end[i] + 0; print "peak", at }' "$2" "$1"
+           if ($2 > mx[s]) mx[s] = $2; end[s] = $3; if ($3 > hwm) { hwm = $3; at = s }
+           if ($4 > an[s]) an[s] = $4 }
+         END { for (i = 1; i <= 5; i++) print i, mx[i] + 0, end[i] + 0, an[i] + 0; print "peak", at }' "$2" "$1"
 }
-for i in $(seq "$RUNS"); do trace_steps "$WORK/trace-$i" "$WORK/trace-$i.marks" >"$WORK/steps-$i"; done
+for i in $(seq "$RUNS"); do
+    trace_steps "$WORK/trace-$i" "$WORK/trace-$i.marks" >"$WORK/steps-$i"
+    trace_steps "$WORK/trace-s-$i" "$WORK/trace-s-$i.marks" >"$WORK/same-steps-$i"
+done
 declare -A STEP_MAX STEP_HWM STEP_PEAKS
 for k in 1 2 3 4 5; do
     STEP_MAX[$k]=$(cat "$WORK"/steps-* | awk -v k="$k" '$1 == k { print $2 }' | median)
     STEP_HWM[$k]=$(cat "$WORK"/steps-* | awk -v k="$k" '$1 == k { print $3 }' | median)
     STEP_PEAKS[$k]=$(cat "$WORK"/steps-* | awk -v k="$k" '$1 == "peak" && $2 == k' | wc -l)
 done
+declare -A SAME_MAX SAME_ANON STEP_ANON SAME_PEAKS
+for k in 1 2 3 4 5; do
+    STEP_ANON[$k]=$(cat "$WORK"/steps-* | awk -v k="$k" '$1 == k { print $4 }' | median)
+    SAME_MAX[$k]=$(cat "$WORK"/same-steps-* | awk -v k="$k" '$1 == k { print $2 }' | median)
+    SAME_ANON[$k]=$(cat "$WORK"/same-steps-* | awk -v k="$k" '$1 == k { print $4 }' | median)
+    SAME_PEAKS[$k]=$(cat "$WORK"/same-steps-* | awk -v k="$k" '$1 == "peak" && $2 == k' | wc -l)
+done
+same_step_rows() {
+    local k label
+    for k in 1 2 3 4 5; do
+        label=${STEPS[$((k - 1))]}
+        [ "$k" -eq 1 ] && label="splash (passed after 1 s); the same-controls program: its start-up"
+        echo "| $label | $(mb "${STEP_MAX[$k]}") | $(mb "${SAME_MAX[$k]}") | $(mb2 "${STEP_ANON[$k]}") | $(mb2 "${SAME_ANON[$k]}") | ${STEP_PEAKS[$k]} / ${SAME_PEAKS[$k]} of $RUNS |"
+    done
+}
 step_rows() {
     local k
     for k in 1 2 3 4 5; do
@@ -353,16 +399,47 @@ owners() {   # smaps executable → "index kB" lines
         END { for (k = 1; k <= 7; k++) print k, kb[k] + 0 }' "$1"
 }
 owner_rows() {
-    local k z b
-    [ -f "$WORK/smaps-zelvara" ] && [ -f "$WORK/smaps-bare-recall" ] || { echo "| (no snapshot taken) | | | |"; return; }
+    local k z b c
+    [ -f "$WORK/smaps-zelvara" ] && [ -f "$WORK/smaps-bare-recall" ] && [ -f "$WORK/smaps-same_controls" ] \
+        || { echo "| (no snapshot taken) | | | | |"; return; }
     owners "$WORK/smaps-zelvara" "$(realpath "$BIN/zelvara")" >"$WORK/owners-z"
     owners "$WORK/smaps-bare-recall" "$(realpath "$BIN/bare_window")" >"$WORK/owners-b"
+    owners "$WORK/smaps-same_controls" "$(realpath "$BIN/same_controls")" >"$WORK/owners-s"
     for k in 1 2 3 4 5 6 7; do
         z=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/owners-z"); b=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/owners-b")
-        echo "| ${OWNERS[$((k - 1))]} | $(mb "$z") | $(mb "$b") | $(awk -v d=$((z - b)) 'BEGIN { printf "%+.1f MB", d / 1024 }') |"
+        c=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/owners-s")
+        echo "| ${OWNERS[$((k - 1))]} | $(mb "$z") | $(mb "$c") | $(mb "$b") | $(kb_diff "$z" "$c") | $(kb_diff "$z" "$b") |"
     done
     z=$(awk '{ s += $2 } END { print s }' "$WORK/owners-z"); b=$(awk '{ s += $2 } END { print s }' "$WORK/owners-b")
-    echo "| **Resident set** | $(mb "$z") | $(mb "$b") | $(awk -v d=$((z - b)) 'BEGIN { printf "%+.1f MB", d / 1024 }') |"
+    c=$(awk '{ s += $2 } END { print s }' "$WORK/owners-s")
+    echo "| **Resident set** | $(mb "$z") | $(mb "$c") | $(mb "$b") | $(kb_diff "$z" "$c") | $(kb_diff "$z" "$b") |"
+}
+kb_diff() { awk -v d=$(($1 - $2)) 'BEGIN { printf "%+.1f MB", d / 1024 }'; }
+
+# The private anonymous memory of a process by kind, from its smaps (the Anonymous lines):
+# kB per kind, in a fixed order.
+ANON_KINDS=("\`[heap]\`: the C library's main heap"
+    "Anonymous mappings: large blocks the C library maps on their own, its other threads' heaps, the libraries' zeroed data"
+    "Stacks"
+    "Written pages of mapped files: the libraries' and the executable's relocated data")
+anon_kinds() {   # smaps → "index kB" lines
+    awk '
+        /^[0-9a-f]+-[0-9a-f]+ / { name = NF >= 6 ? $6 : ""
+            k = name == "[heap]" ? 1 : (name == "" || name ~ /^\[anon/ ? 2 : (name ~ /^\[stack/ ? 3 : 4)); next }
+        /^Anonymous:/ { kb[k] += $2 }
+        END { for (k = 1; k <= 4; k++) print k, kb[k] + 0 }' "$1"
+}
+anon_rows() {
+    local k z c
+    [ -f "$WORK/smaps-zelvara" ] && [ -f "$WORK/smaps-same_controls" ] || { echo "| (no snapshot taken) | | | |"; return; }
+    anon_kinds "$WORK/smaps-zelvara" >"$WORK/anon-kinds-z"
+    anon_kinds "$WORK/smaps-same_controls" >"$WORK/anon-kinds-s"
+    for k in 1 2 3 4; do
+        z=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/anon-kinds-z"); c=$(awk -v k="$k" '$1 == k { print $2 }' "$WORK/anon-kinds-s")
+        echo "| ${ANON_KINDS[$((k - 1))]} | $z kB | $c kB | $(printf '%+d kB' $((z - c))) |"
+    done
+    z=$(awk '{ s += $2 } END { print s }' "$WORK/anon-kinds-z"); c=$(awk '{ s += $2 } END { print s }' "$WORK/anon-kinds-s")
+    echo "| **Private anonymous memory** | $z kB | $c kB | $(printf '%+d kB' $((z - c))) |"
 }
 
 # --- the memorisation clock against the wall clock ------------------------------------------
@@ -385,6 +462,7 @@ DEAL_RATIO=$(value deal.ratio_median "$W")
 DEAL_MAX=$(value deal.worst_ms "$W")
 CLOCK_OFF=$(value clock.shown_minus_wall_s "$C")
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
+mb2() { awk -v k="$1" 'BEGIN { printf "%.2f MB", k / 1024 }'; }
 mi() { awk -v n="$1" 'BEGIN { printf "%.2f M", n / 1e6 }'; }
 phase_rows() {
     local phase label
@@ -428,6 +506,8 @@ Qt $QT, Release build, Xvfb 1920x1080x24 with the xcb platform and no window man
 | Instructions from the process start until the first map request | $COUNT_RUNS | $(mi "${INSTR[zelvara.total]}") | | bare splash: $(mi "${INSTR[bare_splash.total]}"); bare window: $(mi "${INSTR[bare_window.total]}") | ${INSTR_RATIO_SPLASH}× (bare window: ${INSTR_RATIO_WINDOW}×) | ≤ 1.2× the bare splash | $(verdict le "$INSTR_RATIO_SPLASH" 1.2) |
 | Peak memory (maximum RSS) over a whole run of about $(fmt 1 "$DRIVE_S") s | $RUNS | $(mb "$RSS_Z") | $(mb "$RSS_Z_MAX") | bare Qt window shown as long: $(mb "$RSS_B") (worst $(mb "$RSS_B_MAX")) | ${RSS_RATIO}× | ≤ 1.4× | $(verdict le "$RSS_RATIO" 1.4) |
 | … against a bare window of the recall window's size, $RECALL_SIZE, shown as long | $RUNS | | | $(mb "$RSS_BR") | ${RSS_RATIO_RECALL}× | ≤ 1.2× | $(verdict le "$RSS_RATIO_RECALL" 1.2) |
+| … against the same windows with nothing behind them (\`same_controls\`), driven the same way, interleaved | $RUNS | $(mb2 "$RSS_Z") | $(mb2 "$RSS_Z_MAX") | same controls: $(mb2 "$RSS_S") (worst $(mb2 "$RSS_S_MAX")) | ${RSS_RATIO_SAME}× | ≤ 1.01× | $(verdict le "$RSS_RATIO_SAME" 1.01) |
+| Peak private anonymous memory (largest \`RssAnon\` sampled every 10 ms) over the same runs | $RUNS | $(mb2 "$ANON_Z") | $(mb2 "$ANON_Z_MAX") | same controls: $(mb2 "$ANON_S") (worst $(mb2 "$ANON_S_MAX")) | ${ANON_RATIO_SAME}× | ≤ 0.85× | $(verdict le "$ANON_RATIO_SAME" 0.85) |
 | High scores window over a 100 MB scores.txt of blank lines: construct, show until the first paint | $(value large.blank_100mb.high_scores.runs "$L") | $(fmt 1 "$(value large.blank_100mb.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.high_scores.worst_ms "$L")") ms ($(value large.blank_100mb.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.blank_100mb.high_scores.worst_ms "$L")" 200) |
 | Recording a run over the same file: release of the run's last pick until its handler returns ($(value large.blank_100mb.recording.dialogs "$L")) | $(value large.blank_100mb.recording.runs "$L") | $(fmt 1 "$(value large.blank_100mb.recording.median_ms "$L")") ms | $(fmt 1 "$(value large.blank_100mb.recording.worst_ms "$L")") ms ($(value large.blank_100mb.recording.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.blank_100mb.recording.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.blank_100mb.recording.cpu.worst_ms "$L")") ms | | none (waits for the dialogs it shows) | |
 | High scores window over ten names of 1 MiB each | $(value large.names_10x1mib.high_scores.runs "$L") | $(fmt 1 "$(value large.names_10x1mib.high_scores.median_ms "$L")") ms | $(fmt 1 "$(value large.names_10x1mib.high_scores.worst_ms "$L")") ms ($(value large.names_10x1mib.high_scores.worst_at "$L")) | processor time of the thread: $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.median_ms "$L")") ms, worst $(fmt 1 "$(value large.names_10x1mib.high_scores.cpu.worst_ms "$L")") ms | | ≤ 200 ms | $(verdict le "$(value large.names_10x1mib.high_scores.worst_ms "$L")" 200) |
@@ -490,14 +570,30 @@ the recall window's size $(mb "$RSS_BR").
 |---|---|---|---|
 $(step_rows)
 
+The same runs beside those of the same-controls program (\`bench/same_controls.cpp\`: the
+windows of a run, made by the program's own window toolkit, with no run, no high-score table
+and no splash behind them), driven by the same keys and clicks, interleaved with them: the
+largest resident set and the largest private anonymous memory (\`RssAnon\`) sampled in each
+step (medians of $RUNS runs), and in how many runs the step set the peak of the resident set.
+
+| Step of the run | zelvara: resident | same controls: resident | zelvara: private anonymous | same controls: private anonymous | Peak set here (zelvara / same controls) |
+|---|---|---|---|---|---|
+$(same_step_rows)
+
 What the resident set is made of when the result box is shown, at the end of the recall
 window's picks (the step that sets the peak, or the one after it, in the table above), in the
-first run, beside the bare window of the recall window's size on screen (\`/proc/PID/smaps\`,
-resident kB by mapping):
+first run of each, beside the bare window of the recall window's size on screen
+(\`/proc/PID/smaps\`, resident kB by mapping):
 
-| Owner | zelvara at the result box | bare window, $RECALL_SIZE | difference |
-|---|---|---|---|
+| Owner | zelvara at the result box | same controls at the result box | bare window, $RECALL_SIZE | zelvara − same controls | zelvara − bare window |
+|---|---|---|---|---|---|
 $(owner_rows)
+
+The private anonymous part of the same snapshots (the \`Anonymous\` lines of \`smaps\`), by kind:
+
+| Kind | zelvara at the result box | same controls at the result box | difference |
+|---|---|---|---|
+$(anon_rows)
 
 $(if [ -f bench/changes.md ]; then cat bench/changes.md; fi)
 
@@ -531,7 +627,14 @@ How each figure is taken:
 - **Memory**: \`/usr/bin/time -v\` around \`zelvara\`, driven with \`xdotool\` through a whole run
   (the splash is passed with Escape after a second):
   52 deals with Space, Space on "Check", 52 clicks on "Check Card" with no card selected,
-  Return on the result box, "Exit", the fresh memorisation window; then SIGTERM. The bare
+  Return on the result box, "Exit", the fresh memorisation window; then SIGTERM. The
+  same-controls program (\`same_controls\`) is driven by the same keys and clicks in each
+  round, before or after \`zelvara\` in turn: it shows the memorisation window with its menu
+  bar, dealing the 52 card pictures from the same JPEG files in card order, then a window of
+  the recall window's size with the same 52 option buttons, thumbnails, labels, fonts and
+  texts, then the result box, and after "Exit" a fresh memorisation window; each made by the
+  same window toolkit calls as the program's. The private anonymous memory is \`RssAnon\` of
+  \`/proc/PID/status\`, sampled every 10 ms; it has no high-water mark of its own. The bare
   window is kept on screen for as long, then ended the same way; so is an empty window of the
   recall window's size, where the program's peak is.
 - **Large scores files**: \`bench_windows --large-files 5\`: a \`scores.txt\` of 50 million CR LF

@@ -2,6 +2,8 @@
 
 #include "memorisation_clock.h"
 
+#include <QStringList>
+
 ClockText clockText(qint16 minutes, qint16 seconds)
 {
     ClockText text{TwoDigit(minutes), TwoDigit(seconds), QString()};
@@ -64,4 +66,20 @@ QString resultMessage(qint16 cardsCorrect)
     return cardsCorrect == CardCatalogue::DeckSize
                ? QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly.")
                : QStringLiteral("You have memorized %1 cards correctly.").arg(cardsCorrect);
+}
+
+ScoreRowText scoreRowText(int place, const QString &name, qint16 cards, qint16 minutes, qint16 seconds)
+{
+    ScoreRowText row{QString::number(cards), clockText(minutes, seconds), QString()};
+    const QString number = QString::number(place);
+    if (name.isEmpty() && cards == 0 && minutes == 0 && seconds == 0) {
+        row.spoken = number + QStringLiteral(", empty");
+        return row;
+    }
+    QStringList parts{number};
+    if (!name.isEmpty())
+        parts << name;
+    parts << (cards == 1 ? QStringLiteral("1 card") : row.cards + QStringLiteral(" cards")) << row.time.spoken;
+    row.spoken = parts.join(QStringLiteral(", "));
+    return row;
 }

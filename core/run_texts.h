@@ -58,4 +58,20 @@ RunText verdictText(Verdict verdict, qint16 position, CardValue shown, bool over
 /// The result message of a finished recall, shown in its box and said as it stands.
 QString resultMessage(qint16 cardsCorrect);
 
+/// A row of the high-score table as its labels show it ("52", "02" ":" "10") and as a screen
+/// reader hears it whole: "1, Ada, 52 cards, 02:10". An empty name is left out. A row with no
+/// run in it (no name, no cards, no time) is "2, empty": no run of 0 cards ever enters the
+/// table, so such a row cannot pass for one.
+struct ScoreRowText
+{
+    QString cards;
+    ClockText time;
+    QString spoken;
+
+    friend bool operator==(const ScoreRowText &, const ScoreRowText &) = default;
+};
+
+/// The row at @p place (1 … 10) holding the run of @p name.
+ScoreRowText scoreRowText(int place, const QString &name, qint16 cards, qint16 minutes, qint16 seconds);
+
 #endif

@@ -42,8 +42,7 @@ MemoriseWindow::MemoriseWindow(DeckModule &deck, QWidget *parent)
     m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &MemoriseWindow::onTick);
 
-    // Loading the window starts a fresh run.
-    m_deck.startRun();
+    // The window draws the run it is given as it stands (a fresh one shows 00:00).
     followClock();
     showClock();
 }
@@ -141,12 +140,11 @@ void MemoriseWindow::followClock()
 
 void MemoriseWindow::closeEvent(QCloseEvent *event)
 {
-    // Unloading stops the clock at once, before the window is deleted: no tick may reach
-    // the run state after the recall window has taken the time.
-    m_deck.stopClock();
-    followClock();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
+    // The timer ends with the window, at once: it is deleted only later, and no tick may
+    // reach the run after the window has gone.
+    m_timer->stop();
 }
 
 void MemoriseWindow::onTick()

@@ -14,7 +14,8 @@ class SpokenGroup;
 } // namespace WindowKit
 
 /// ZelvaraMain: deals the shuffled deck one card at a time while the memorisation clock runs.
-/// Constructing the window loads it, which starts a fresh run.
+/// It draws the run it is given; whoever loads it starts the run first and stops the clock
+/// when it closes.
 class MemoriseWindow : public QMainWindow
 {
     Q_OBJECT
@@ -30,7 +31,8 @@ Q_SIGNALS:
     void highScoresRequested();
     void helpRequested();
     void aboutRequested();
-    /// The window is closing: by its close box, or because it is being unloaded.
+    /// The window is closing: by its close box, or because it is being unloaded. The run's
+    /// clock is stopped by whoever handles this; the window's timer stops after it.
     void closed();
 
 protected:

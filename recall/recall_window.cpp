@@ -8,11 +8,8 @@
 #include "design_picture.h"
 #include "double_density.h"
 #include "enter_key.h"
-#include "high_score_recorder.h"
 #include "keyboard_focus.h"
 #include "layout_scale.h"
-#include "memorisation_clock.h"
-#include "report_box.h"
 #include "spoken_group.h"
 #include "window_flags.h"
 #include "window_placement.h"
@@ -20,26 +17,21 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFont>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <memory>
 #include <optional>
 #include <utility>
 
 using namespace WindowKit;
 
-RecallWindow::RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, QWidget *parent)
+RecallWindow::RecallWindow(DeckModule &deck, QWidget *parent)
     : QWidget(parent)
     , m_deck(deck)
-    , m_recorder(recorder)
 {
     setObjectName(QStringLiteral("ZelvaraCheckCards"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -207,51 +199,15 @@ void RecallWindow::onCheck()
     m_announcer->announce(check.answer.spoken);
     if (check.over) {
         m_check->setEnabled(false);
-        RecordHighScore(check.score);
-        showResult(check.message);
+        // The run is recorded outside the window, which then shows the result it is handed.
+        Q_EMIT runEnded(check.score, check.message);
     }
     showRunText(m_position, check.position);
 }
 
-void RecallWindow::RecordHighScore(const RunScore &score)
+void RecallWindow::showResult(const QString &message)
 {
-    // The run is entered into the table as it stands now; this window supplies the prompt
-    // and says what went wrong, if anything, and where unreadable lines were kept.
-    ScoreRecordingDialogs dialogs;
-    dialogs.askName = [this] {
-        // The prompt takes no more than a stored name keeps.
-        QInputDialog prompt(this);
-        prompt.setWindowTitle(QStringLiteral("High Score"));
-        prompt.setInputMode(QInputDialog::TextInput);
-        prompt.setLabelText(QStringLiteral("Please enter your name."));
-        if (auto *field = prompt.findChild<QLineEdit *>())
-            field->setMaxLength(MaxScoreNameLength);
-        readyBox(&prompt, this);
-        return prompt.exec() == QDialog::Accepted ? prompt.textValue() : QString();
-    };
-    dialogs.reportFailure = [this](const QString &text) { reportFailure(this, text); };
-    // Each backup is a file of its own, named every time.
-    dialogs.reportBackup = [this](const QString &text) { reportNotice(this, text); };
-    // While another copy saves, the window keeps painting and says why it waits.
-    std::unique_ptr<QProgressDialog> waiting;
-    dialogs.reportWaiting = [this, &waiting](const QString &text) {
-        if (text.isEmpty()) {
-            waiting.reset();
-            return;
-        }
-        waiting = std::make_unique<QProgressDialog>(text, QString(), 0, 0, this);
-        waiting->setWindowTitle(QStringLiteral("High Score"));
-        waiting->setWindowModality(Qt::WindowModal);
-        waiting->setMinimumDuration(0);
-        readyBox(waiting.get(), this);
-        waiting->show();
-    };
-    m_recorder.record(score, dialogs);
-}
-
-void RecallWindow::showResult(const QString &text)
-{
-    QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), text, QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Cards Memorized"), message, QMessageBox::Ok, this);
     readyBox(&box, this);
     box.exec();
 }

@@ -11,7 +11,6 @@
 #include <utility>
 
 class DeckModule;
-class HighScoreRecorder;
 class QAbstractButton;
 class QButtonGroup;
 class QLabel;
@@ -23,14 +22,18 @@ class SpokenGroup;
 } // namespace WindowKit
 
 /// ZelvaraCheckCards: the user names the dealt deck position by position from a grid of
-/// all 52 cards; each pick is judged at once. Constructing the window loads it. The run
-/// that ends in it is entered through the recorder.
+/// all 52 cards; each pick is judged at once. Constructing the window loads it, which begins
+/// the recall. The window reports the end of the run; whoever records it hands back the
+/// result message to show.
 class RecallWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    RecallWindow(DeckModule &deck, const HighScoreRecorder &recorder, QWidget *parent = nullptr);
+    explicit RecallWindow(DeckModule &deck, QWidget *parent = nullptr);
+
+    /// Shows the result message of the run in its box over the window, until it is answered.
+    void showResult(const QString &message);
 
     /// The clock that tells a pause in typing a card's keys.
     void setTypingClock(CardTyping::Clock clock) { m_typing = CardTyping(std::move(clock)); }
@@ -38,6 +41,10 @@ public:
 Q_SIGNALS:
     /// "Exit": back to a fresh memorisation run.
     void exitRequested();
+
+    /// The click that ended the recall: what the run scored and its result message. Emitted
+    /// once a run, after the verdict is drawn and said and before the next position is.
+    void runEnded(const RunScore &score, const QString &message);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,11 +57,8 @@ private Q_SLOTS:
 private:
     void buildGrid(const WindowKit::LayoutScale &scale);
     void buildControls(const WindowKit::LayoutScale &scale);
-    void RecordHighScore(const RunScore &score);
-    void showResult(const QString &text);
 
     DeckModule &m_deck;
-    const HighScoreRecorder &m_recorder;
     QButtonGroup *m_options = nullptr;
     /// The option under each thumbnail, which a click on the thumbnail selects.
     QHash<const QObject *, QAbstractButton *> m_optionUnder;

@@ -7,7 +7,7 @@ HighScoreRecorder::HighScoreRecorder(ScoresFile file)
 {
 }
 
-RecordingOutcome HighScoreRecorder::record(const RunScore &run, const ScoreRecordingDialogs &dialogs) const
+RecordingResult HighScoreRecorder::RecordHighScore(const RunScore &run, const ScoreRecordingDialogs &dialogs) const
 {
-    return enterRunInScoreFile(m_file.path, run, dialogs, ScoreLockWaitMs, m_file.fallback).outcome;
+    return enterRunInScoreFile(m_file.path, run, dialogs, ScoreLockWaitMs, m_file.fallback);
 }

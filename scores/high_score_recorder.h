@@ -12,9 +12,10 @@ class HighScoreRecorder
 public:
     explicit HighScoreRecorder(ScoresFile file);
 
-    /// Enters the run if it ranks among the ten best; the window the run ended in asks the
-    /// name and shows what went wrong, or that unreadable lines were kept in a copy.
-    RecordingOutcome record(const RunScore &run, const ScoreRecordingDialogs &dialogs) const;
+    /// Enters the run if it ranks among the ten best, once, as the recall ends and before its
+    /// result is shown; @p dialogs ask the name and say what went wrong, or that what the file
+    /// held was kept in a copy. Returns how it ended and the table as it stands after it.
+    [[nodiscard]] RecordingResult RecordHighScore(const RunScore &run, const ScoreRecordingDialogs &dialogs) const;
 
 private:
     ScoresFile m_file;

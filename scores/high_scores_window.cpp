@@ -1,13 +1,12 @@
 #include "high_scores_window.h"
 
 #include "accessible_role.h"
-#include "app_files.h"
 #include "controls.h"
+#include "high_scores_on_disk.h"
 #include "keyboard_focus.h"
 #include "layout_scale.h"
 #include "report_box.h"
 #include "run_texts.h"
-#include "score_file.h"
 #include "spoken_group.h"
 #include "window_flags.h"
 
@@ -17,7 +16,6 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <algorithm>
 #include <utility>
 
 using namespace WindowKit;
@@ -26,7 +24,6 @@ namespace {
 
 namespace Place = Layout::HighScores;
 
-constexpr int RowCount = 10;
 constexpr qreal TableFontSize = 12;
 
 QString placeName(int row)
@@ -65,23 +62,9 @@ QLabel *rowLabel(QWidget *parent, const QString &name, const QString &text, cons
     return label;
 }
 
-// What a screen reader says for a row: "1, Ada, 52 cards, 02:10". An empty name is left out.
-// A row with no run in it (no name, no cards, no time, as the design and the first file show
-// it) is "2, empty": no run of 0 cards ever enters the table, so the row cannot pass for one.
-QString spokenRow(const QString &place, const QString &name, const QString &cards, const QString &time)
-{
-    if (name.isEmpty() && cards == QLatin1String("0") && time == QLatin1String("00:00"))
-        return place + QStringLiteral(", empty");
-    QStringList parts{place};
-    if (!name.isEmpty())
-        parts << name;
-    parts << (cards == QLatin1String("1") ? QStringLiteral("1 card") : cards + QStringLiteral(" cards")) << time;
-    return parts.join(QStringLiteral(", "));
-}
-
 } // namespace
 
-HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
+HighScoresWindow::HighScoresWindow(const HighScoresOnDisk &scores, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("ZelvaraHighScores"));
@@ -93,7 +76,10 @@ HighScoresWindow::HighScoresWindow(const QString &appDir, QWidget *parent)
     const LayoutScale scale = LayoutScale::fitWindow(this, Place::Client);
     setFixedWindow(this, scale.size(Place::Client));
     buildControls(scale);
-    fillRows(scoresFile(appDir).pathToRead());
+    fillRows(scores.table);
+    // A table that could not be read is said, or its empty rows would pass for an empty table.
+    if (!scores.error.isEmpty())
+        m_readError = scores.error + QStringLiteral("\nThe high scores cannot be shown.");
 }
 
 void HighScoresWindow::buildControls(const LayoutScale &scale)
@@ -108,10 +94,10 @@ void HighScoresWindow::buildControls(const LayoutScale &scale)
     addLabel(this, "lbl_Time(0)", QStringLiteral("Time"), scale.rect(Place::LblTime), headFont);
 
     const QFont nameFont = scale.labelFont(TableFontSize);
-    for (int row = 1; row <= RowCount; ++row) {
-        Row &r = m_rows[row - 1];
-        r.place = rowLabel(this, placeName(row), QString::number(row), scale.rect(Place::place(row)), Qt::AlignLeft,
-                           headFont);
+    for (int row = 1; row <= HighScoreTable::RowCount; ++row) {
+        Row &r = m_rows[size_t(row - 1)];
+        QLabel *place = rowLabel(this, placeName(row), QString::number(row), scale.rect(Place::place(row)),
+                                 Qt::AlignLeft, headFont);
         r.name = rowLabel(this, nameLabelName(row), QString(), scale.rect(Place::name(row)), Qt::AlignLeft, nameFont);
         r.cards = rowLabel(this, QStringLiteral("lbl_cardsmem%1").arg(row), QStringLiteral("0"),
                            scale.rect(Place::cards(row)), Qt::AlignHCenter, headFont);
@@ -123,8 +109,7 @@ void HighScoresWindow::buildControls(const LayoutScale &scale)
                              scale.rect(Place::seconds(row)), Qt::AlignLeft, headFont);
         // A screen reader hears each row as one text, not as six separate labels.
         r.group = new SpokenGroup(this, qPrintable(QStringLiteral("row%1").arg(row)),
-                                  {r.place, r.name, r.cards, r.minutes, colon, r.seconds});
-        nameRow(r, QString(), clockText(0, 0));
+                                  {place, r.name, r.cards, r.minutes, colon, r.seconds});
     }
 
     QPushButton *close = addButton(this, "cmdClose", QStringLiteral("Exit"), scale.rect(Place::CmdClose));
@@ -132,25 +117,19 @@ void HighScoresWindow::buildControls(const LayoutScale &scale)
     close->setFocus();
 }
 
-void HighScoresWindow::fillRows(const QString &scoresPath)
+void HighScoresWindow::fillRows(const HighScoreTable &table)
 {
-    // Rows are filled in file order; rows the file has no good record for keep their design
-    // texts. A missing or damaged file never stops the window; one that cannot be read at
-    // all is said, or its empty rows would pass for an empty table.
-    const ScoreFileContents contents = loadScoreFile(scoresPath);
-    if (!contents.error.isEmpty())
-        m_readError = contents.error + QStringLiteral("\nThe high scores cannot be shown.");
-    const qsizetype shown = std::min<qsizetype>(contents.records.size(), RowCount);
-    for (qsizetype i = 0; i < shown; ++i) {
-        const ScoreRecord &record = contents.records.at(i);
-        Row &r = m_rows[size_t(i)];
+    // Row n shows the table's row n as it was read: the window neither ranks nor checks.
+    for (int row = 1; row <= HighScoreTable::RowCount; ++row) {
+        const ScoreRecord record = table.record(row);
+        const Row &r = m_rows[size_t(row - 1)];
         const QString name = shownName(record.name);
+        const ScoreRowText texts = scoreRowText(row, name, record.cards, record.minutes, record.seconds);
         showName(r.name, name);
-        r.cards->setText(QString::number(record.cards));
-        const ClockText time = clockText(record.minutes, record.seconds);
-        r.minutes->setText(time.minutes);
-        r.seconds->setText(time.seconds);
-        nameRow(r, name, time);
+        r.cards->setText(texts.cards);
+        r.minutes->setText(texts.time.minutes);
+        r.seconds->setText(texts.time.seconds);
+        r.group->setAccessibleName(texts.spoken);
     }
 }
 
@@ -171,9 +150,4 @@ void HighScoresWindow::showName(QLabel *label, const QString &name)
         label->setToolTip(name);
         label->setAccessibleName(name);
     }
-}
-
-void HighScoresWindow::nameRow(const Row &row, const QString &wholeName, const ClockText &time)
-{
-    row.group->setAccessibleName(spokenRow(row.place->text(), wholeName, row.cards->text(), time.spoken));
 }

@@ -1,11 +1,13 @@
 #ifndef ZELVARA_HIGH_SCORES_WINDOW_H
 #define ZELVARA_HIGH_SCORES_WINDOW_H
 
-#include "run_texts.h"
+#include "high_score_table.h"
 
 #include <QWidget>
 
 #include <array>
+
+struct HighScoresOnDisk;
 
 class QLabel;
 namespace WindowKit {
@@ -13,13 +15,14 @@ class LayoutScale;
 class SpokenGroup;
 } // namespace WindowKit
 
-/// ZelvaraHighScores: the ten records of scores.txt as read when the window loads.
+/// ZelvaraHighScores: the ten rows of the high-score table as they were read for this window,
+/// or, when the file could not be read, the empty table and why.
 class HighScoresWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit HighScoresWindow(const QString &appDir, QWidget *parent = nullptr);
+    explicit HighScoresWindow(const HighScoresOnDisk &scores, QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -28,7 +31,6 @@ private:
     /// The labels of one table row that the window writes, and the row as a screen reader hears it.
     struct Row
     {
-        QLabel *place = nullptr;
         QLabel *name = nullptr;
         QLabel *cards = nullptr;
         QLabel *minutes = nullptr;
@@ -37,11 +39,10 @@ private:
     };
 
     void buildControls(const WindowKit::LayoutScale &scale);
-    void fillRows(const QString &scoresPath);
+    void fillRows(const HighScoreTable &table);
     static void showName(QLabel *label, const QString &name);
-    static void nameRow(const Row &row, const QString &wholeName, const ClockText &time);
 
-    std::array<Row, 10> m_rows{};
+    std::array<Row, HighScoreTable::RowCount> m_rows{};
     /// Why the file could not be read, said once the window shows; empty when it could.
     QString m_readError;
 };

@@ -116,6 +116,14 @@ bool copyInPieces(const QString &source, QFileDevice *to, QString *reason)
     }
 }
 
+// A write that was not begun, and why.
+DurableWrite refusedWrite(const QString &reason)
+{
+    DurableWrite refused;
+    refused.reason = reason;
+    return refused;
+}
+
 } // namespace
 
 TablePath resolveTablePath(const QString &path)
@@ -213,11 +221,8 @@ DurableWrite saveScoreFile(const QString &path, const HighScoreTable &table)
     // A link is kept: the file it leads to is the one replaced, as a link to a
     // table kept elsewhere means.
     const TablePath resolved = resolveTablePath(path);
-    if (!resolved.error.isEmpty()) {
-        DurableWrite refused;
-        refused.reason = resolved.error;
-        return refused;
-    }
+    if (!resolved.error.isEmpty())
+        return refusedWrite(resolved.error);
     const QString target = resolved.target;
     const QByteArray bytes = scoreFileBytes(table.records());
     return writeDurably(
@@ -230,11 +235,8 @@ DurableWrite backUpScoreFile(const QString &source, const QString &beside)
     // The copy is of the file that source's links lead to, with its access: it
     // holds what the table holds, so no one may read it who may not read the table.
     const TablePath resolved = resolveTablePath(source);
-    if (!resolved.error.isEmpty()) {
-        DurableWrite refused;
-        refused.reason = resolved.error;
-        return refused;
-    }
+    if (!resolved.error.isEmpty())
+        return refusedWrite(resolved.error);
     const QString from = resolved.target;
     // A copy never replaces another: each holds lines some save did not keep.
     const QString stem =

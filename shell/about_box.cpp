@@ -99,7 +99,8 @@ AboutBox::AboutBox(QWidget *parent)
     addLine(this, scale, "Line1(0)", Place::WhiteLineLeft, Place::SeparatorRight, top + 1, 2, QColor(255, 255, 255));
 
     auto *notice = new ClickableLabel(this);
-    // A link: it takes the focus and opens the page with Enter or Space as with a click.
+    // A link: Tab gives it the focus, and Enter or Space then opens the page as a click does.
+    // A click leaves the focus where it was, so that Enter after it presses the default "OK".
     // The role comes first: a screen reader may take the label's measure as soon as it changes.
     setAccessibleRole(notice, QAccessible::Link);
     placeLabel(notice, "Lbl_copyright", QString::fromUtf8(ZelvaraMakerNotice), scale.rect(Place::LblCopyright));
@@ -108,7 +109,7 @@ AboutBox::AboutBox(QWidget *parent)
     notice->setCursor(Qt::PointingHandCursor);
     setTextColour(notice, palette().color(QPalette::Highlight));
     notice->setAccessibleName(notice->text());
-    notice->setFocusPolicy(Qt::StrongFocus);
+    notice->setFocusPolicy(Qt::TabFocus);
     // The page opens through the program's one opener, which says when nothing could open it.
     connect(notice, &ClickableLabel::clicked, this,
             [this] { Q_EMIT linkActivated(QString::fromUtf8(ZelvaraWebAddress)); });

@@ -1,7 +1,9 @@
 #include "app_controller.h"
 
 #include "app_files.h"
+#include "high_scores_on_disk.h"
 #include "memorise_window.h"
+#include "score_boxes.h"
 #include "window_placement.h"
 
 #include <QApplication>
@@ -13,7 +15,8 @@ AppController::AppController(const QString &appDir, QObject *parent)
     : QObject(parent)
     , m_appDir(appDir)
     , m_deck(appDir)
-    , m_recorder(scoresFile(appDir))
+    , m_scores(scoresFile(appDir))
+    , m_recorder(m_scores)
 {
     connect(&m_opener, &DocumentOpener::failed, this, &AppController::onNotOpened);
     // Windows replace one another (Restart, Check, Exit of the recall window): for a moment
@@ -52,6 +55,8 @@ void AppController::showOnce(QPointer<W> &window, Make make)
 void AppController::showMain()
 {
     showOnce(m_main, [this] {
+        // Every load of the memorisation window starts a fresh run.
+        m_deck.startRun();
         auto *window = new MemoriseWindow(m_deck);
         connect(window, &MemoriseWindow::restartRequested, this, &AppController::onRestart);
         connect(window, &MemoriseWindow::exitRequested, this, &AppController::onExit);
@@ -67,7 +72,8 @@ void AppController::showMain()
 void AppController::showRecall()
 {
     showOnce(m_recall, [this] {
-        auto *window = new RecallWindow(m_deck, m_recorder);
+        auto *window = new RecallWindow(m_deck);
+        connect(window, &RecallWindow::runEnded, this, &AppController::onRunEnded);
         connect(window, &RecallWindow::exitRequested, this, &AppController::onRecallExit);
         return window;
     });
@@ -75,7 +81,8 @@ void AppController::showRecall()
 
 void AppController::showHighScores()
 {
-    showOnce(m_highScores, [this] { return new HighScoresWindow(m_appDir); });
+    // Read each time the window is loaded, so that it shows what is on disk.
+    showOnce(m_highScores, [this] { return new HighScoresWindow(readHighScores(m_scores)); });
 }
 
 void AppController::onRestart()
@@ -87,9 +94,20 @@ void AppController::onRestart()
 
 void AppController::onCheck()
 {
-    // Unloading the memorisation window stops its clock; the time stays in the run state.
+    // Unloading the memorisation window stops the clock (onMainClosed); the time stays in the
+    // run state for the recall.
     unload(m_main);
     showRecall();
+}
+
+void AppController::onRunEnded(const RunScore &score, const QString &message)
+{
+    // RecordHighScore runs once, before the result message, with every box it shows over the
+    // recall window; the window then shows the result.
+    ScoreBoxes boxes(m_recall);
+    m_lastRecording = m_recorder.RecordHighScore(score, boxes.dialogs());
+    if (m_recall)
+        m_recall->showResult(message);
 }
 
 void AppController::onRecallExit()
@@ -111,6 +129,9 @@ void AppController::onExit()
 
 void AppController::onMainClosed(MemoriseWindow *window)
 {
+    // However the window goes, the clock stops with it, before the window is deleted: no
+    // tick may reach the run after the recall window has taken the time.
+    m_deck.stopClock();
     // A window being unloaded ("Check", "Restart") is no longer the current one when it
     // closes. The current one closing was closed by the user: only that window goes; the
     // program ends when its last window has gone (quitIfNoWindowLeft).
@@ -157,9 +178,9 @@ void AppController::showAbout()
 
 void AppController::openHelp()
 {
-    // Nothing checks that the document is there: once the desktop has taken it, what the
-    // viewer does is the desktop's. A desktop with no program to hand it to is told.
-    m_opener.open(helpPath());
+    // A missing document is told as missing, and a desktop with no program to hand it to as
+    // such; once the desktop has taken it, what the viewer does is the desktop's.
+    m_opener.openFile(helpPath());
 }
 
 QString AppController::helpPath() const
@@ -172,14 +193,17 @@ void AppController::openLink(const QString &address)
     m_opener.open(address);
 }
 
-void AppController::onNotOpened(const QString &target)
+void AppController::onNotOpened(const QString &target, DocumentOpener::Failure why)
 {
     // The opener may report long after it was asked: the window that asked may be gone.
     if (target == helpPath()) {
+        const QString text =
+            why == DocumentOpener::Failure::Missing
+                ? QStringLiteral("The help document is missing.\n\nIt should be at:\n%1")
+                : QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1");
         if (m_main)
             sayNotOpened(m_helpMessage, m_main, "helpNotOpened",
-                         QStringLiteral("No program to open the help document was found.\n\nThe help document is:\n%1")
-                             .arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
+                         text.arg(QDir::toNativeSeparators(QDir::cleanPath(target))));
         return;
     }
     if (QWidget *owner = m_about ? static_cast<QWidget *>(m_about) : m_main)

@@ -2,6 +2,7 @@
 #define ZELVARA_APP_CONTROLLER_H
 
 #include "about_box.h"
+#include "app_files.h"
 #include "deck_module.h"
 #include "document_opener.h"
 #include "high_score_recorder.h"
@@ -31,14 +32,18 @@ public:
     /// The values shared by the windows during a run.
     DeckModule &deck() { return m_deck; }
 
-    /// Shows the memorisation window, loading it (and so starting a run) when it is not open.
+    /// Shows the memorisation window; when it is not open, starts a fresh run and loads it.
     void showMain();
 
     /// Shows the recall window, loading it (and so starting a recall run) when it is not open.
     void showRecall();
 
-    /// Shows the high scores window; one already open is only brought forward.
+    /// Shows the high scores window with the table read afresh from its file; one already
+    /// open is only brought forward.
     void showHighScores();
+
+    /// How recording the last run that ended came out, and the table as it stood after it.
+    const RecordingResult &lastRecording() const { return m_lastRecording; }
 
     MemoriseWindow *mainWindow() const { return m_main.data(); }
     RecallWindow *recallWindow() const { return m_recall.data(); }
@@ -50,8 +55,8 @@ public:
     /// Shows the About box, or brings the open one forward.
     void showAbout();
 
-    /// Hands the help document beside the executable to the desktop's opener; when the
-    /// desktop has no program for it, says so on the memorisation window.
+    /// Hands the help document beside the executable to the desktop's opener; when it is
+    /// missing or the desktop has no program for it, says which on the memorisation window.
     void openHelp();
 
     /// Hands the maker's web page to the desktop's opener; when the desktop has no program
@@ -61,7 +66,8 @@ public:
     /// What hands the help document and the About box's link to the desktop.
     DocumentOpener &opener() { return m_opener; }
 
-    /// The message that the help document could not be handed to a program, while it shows.
+    /// The message that the help document is missing or could not be handed to a program,
+    /// while it shows.
     QMessageBox *helpMessage() const { return m_helpMessage.data(); }
 
     /// The message that the web page could not be handed to a program, while it shows.
@@ -73,11 +79,12 @@ public:
 private Q_SLOTS:
     void onRestart();
     void onCheck();
+    void onRunEnded(const RunScore &score, const QString &message);
     void onRecallExit();
     void onExit();
     void onMainClosed(MemoriseWindow *window);
     void quitIfNoWindowLeft();
-    void onNotOpened(const QString &target);
+    void onNotOpened(const QString &target, DocumentOpener::Failure why);
 
 private:
     /// Closes a window for good; it is deleted once control returns to the event loop.
@@ -96,7 +103,10 @@ private:
 
     QString m_appDir;
     DeckModule m_deck;
+    /// Where the high-score table is kept, for the recorder and the high scores window.
+    ScoresFile m_scores;
     HighScoreRecorder m_recorder;
+    RecordingResult m_lastRecording;
     QPointer<MemoriseWindow> m_main;
     QPointer<RecallWindow> m_recall;
     QPointer<HighScoresWindow> m_highScores;

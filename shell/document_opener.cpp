@@ -16,6 +16,9 @@ namespace {
 // How often an opener still running is asked whether it has ended.
 constexpr int PollMilliseconds = 100;
 
+// xdg-open's status when the file it was given does not exist.
+constexpr int StatusFileMissing = 2;
+
 QString executable(const QString &program)
 {
     if (program.contains(QLatin1Char('/'))) {
@@ -61,7 +64,7 @@ void DocumentOpener::open(const QString &target)
     const QString opener = executable(m_program);
     const pid_t pid = opener.isEmpty() ? 0 : spawn(opener, target);
     if (pid == 0) {
-        Q_EMIT failed(target);
+        Q_EMIT failed(target, Failure::NoProgram);
         return;
     }
     // Its status is asked for now and then rather than waited for: the opener may wait for
@@ -75,8 +78,21 @@ void DocumentOpener::open(const QString &target)
             return;
         poll->deleteLater();
         poll->stop();
-        if (ended < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            Q_EMIT failed(target);
+        const bool exited = ended > 0 && WIFEXITED(status);
+        if (exited && WEXITSTATUS(status) == 0)
+            return;
+        const bool fileMissing = exited && WEXITSTATUS(status) == StatusFileMissing;
+        Q_EMIT failed(target, fileMissing ? Failure::Missing : Failure::NoProgram);
     });
     poll->start();
+}
+
+void DocumentOpener::openFile(const QString &path)
+{
+    // The document may still go between this check and the opener's; its status then says so.
+    if (!QFileInfo::exists(path)) {
+        Q_EMIT failed(path, Failure::Missing);
+        return;
+    }
+    open(path);
 }

@@ -5,15 +5,24 @@
 #include <QString>
 
 /// Hands a document or a web address to the desktop's opener (xdg-open), as its one argument
-/// and with no shell between, and tells when the desktop could not open it: no opener, an
-/// opener that could not start, or one that ended with a failure status (no program for the
-/// document or the page). The help document and the About box's link both go through it. The opener and the viewer it
-/// starts are never stopped by this program: they run on when it ends.
+/// and with no shell between, and tells when the desktop could not open it and why: the
+/// document is not there (checked before the opener starts, and the opener's own status for
+/// a file that does not exist, 2), or nothing could open it (no opener, an opener that could
+/// not start, or one that ended with another failure status: no program for the document or
+/// the page). The help document and the About box's link both go through it. The opener and
+/// the viewer it starts are never stopped by this program: they run on when it ends.
 class DocumentOpener : public QObject
 {
     Q_OBJECT
 
 public:
+    /// Why the desktop could not open a document or a page.
+    enum class Failure {
+        NoProgram, ///< nothing could open it
+        Missing,   ///< the document is not there
+    };
+    Q_ENUM(Failure)
+
     explicit DocumentOpener(QObject *parent = nullptr);
     ~DocumentOpener() override;
 
@@ -25,9 +34,13 @@ public:
     /// cannot open it.
     void open(const QString &target);
 
+    /// As open(), for a document on disk: one that is not there is reported missing at once,
+    /// and the opener is not started.
+    void openFile(const QString &path);
+
 Q_SIGNALS:
     /// The desktop could not open the document or the page.
-    void failed(const QString &target);
+    void failed(const QString &target, DocumentOpener::Failure why);
 
 private:
     QString m_program = QStringLiteral("xdg-open");

@@ -1,7 +1,7 @@
 #include "app_controller.h"
 #include "app_files.h"
-#include "error_box.h"
 #include "platform_choice.h"
+#include "report_box.h"
 
 #include <QApplication>
 #include <QList>
@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     // No application display name: window titles stay exactly as designed.
     QApplication::setApplicationName(QStringLiteral("zelvara"));
 
-    installErrorBox();
+    WindowKit::installFatalErrorBox();
 
     AppController controller(applicationDirectory());
     controller.showSplash();

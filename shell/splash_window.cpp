@@ -104,5 +104,8 @@ void SplashWindow::giveWay()
     m_gone = true;
     m_timer->stop();
     close();
+    // Hidden now, the window is deleted only after the memorisation window has been built:
+    // its picture, 1.7 MB decoded, goes at once, so that the two are never held together.
+    m_picture->clear();
     Q_EMIT finished();
 }

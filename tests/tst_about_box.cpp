@@ -55,6 +55,7 @@ private Q_SLOTS:
     void closes();
     void aboutTwiceLeavesOneBox();
     void noticeOpensTheWebPageAndStaysOpen();
+    void enterAfterClickingTheNoticeCloses();
     void noticeWithNoProgramToOpenIt_data();
     void noticeWithNoProgramToOpenIt();
     void noticeOpensFromTheKeyboard_data();
@@ -279,6 +280,37 @@ void tst_AboutBox::noticeOpensTheWebPageAndStaysOpen()
     QTest::mouseClick(child<QLabel>(box, "lblDescription"), Qt::LeftButton);
     QTest::qWait(300);
     QVERIFY(openerArguments(m_opensDocuments).isEmpty());
+    QVERIFY(m_opened.urls.isEmpty());
+}
+
+void tst_AboutBox::enterAfterClickingTheNoticeCloses()
+{
+    // Tab reaches the link; a click on it opens the page once and leaves the focus where it
+    // was, so that Enter then presses "OK" and closes the box instead of opening the page again.
+    QPointer<AboutBox> box = openAbout();
+    QVERIFY(QTest::qWaitForWindowActive(box));
+    auto *ok = child<QPushButton>(box, "cmdOK");
+    auto *notice = child<QLabel>(box, "Lbl_copyright");
+    QTest::keyClick(ok, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), notice);
+    QTest::keyClick(notice, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ok);
+
+    QFile::remove(m_opensDocuments + QStringLiteral(".args"));
+    QTest::mouseClick(notice, Qt::LeftButton);
+    QTRY_COMPARE(openerArguments(m_opensDocuments),
+                 (QStringList{QStringLiteral("1"), QString::fromUtf8(ZelvaraWebAddress)}));
+    QCOMPARE(QApplication::focusWidget(), ok);
+
+    QFile::remove(m_opensDocuments + QStringLiteral(".args"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    QVERIFY(box.isNull());
+    QVERIFY(!m_controller->aboutBox());
+    // Time for an opener asked again to have run.
+    QTest::qWait(300);
+    QVERIFY(!QFile::exists(m_opensDocuments + QStringLiteral(".args")));
+    QVERIFY(!m_controller->linkMessage());
     QVERIFY(m_opened.urls.isEmpty());
 }
 

@@ -2,7 +2,7 @@
 #include "about_texts.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
-#include "high_score_recorder.h"
+#include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "memorise_window.h"
 #include "modal_answerer.h"
@@ -109,13 +109,19 @@ private Q_SLOTS:
 private:
     std::unique_ptr<DeckModule> m_deck;
     QTemporaryDir m_dir;
-    HighScoreRecorder m_recorder{ScoresFile{m_dir.filePath(QStringLiteral("scores.txt")), QString()}};
+    /// The table in the test's folder as the controller reads it for the high scores window.
+    HighScoresOnDisk highScores() const
+    {
+        return readHighScores(ScoresFile{m_dir.filePath(QStringLiteral("scores.txt")), QString()});
+    }
 };
 
 void tst_Accessibility::init()
 {
     m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
     m_deck->setRandomSource(seeded(11));
+    // A fresh run, as the controller starts one for each memorisation window it loads.
+    m_deck->startRun();
 }
 
 void tst_Accessibility::cleanup()
@@ -174,7 +180,10 @@ void tst_Accessibility::everyVerdictIsSpoken()
     QFETCH(QStringList, spoken);
     dealWholeDeck(*m_deck);
     ModalAnswerer answerer;
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
+    // The result is handed back as the controller hands it, once the run is recorded.
+    connect(&window, &RecallWindow::runEnded, &window,
+            [&window](const RunScore &, const QString &message) { window.showResult(message); });
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -248,9 +257,9 @@ void tst_Accessibility::windowsAndControlsHaveTheirRoles()
     else if (window == QLatin1String("memorise"))
         shown = std::make_unique<MemoriseWindow>(*m_deck);
     else if (window == QLatin1String("recall"))
-        shown = std::make_unique<RecallWindow>(*m_deck, m_recorder);
+        shown = std::make_unique<RecallWindow>(*m_deck);
     else if (window == QLatin1String("scores"))
-        shown = std::make_unique<HighScoresWindow>(m_dir.path());
+        shown = std::make_unique<HighScoresWindow>(highScores());
     else
         shown = std::make_unique<AboutBox>();
     shown->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -285,8 +294,8 @@ void tst_Accessibility::focusIsDrawnFromTheStart()
     }
     auto restore = qScopeGuard([&light] { QApplication::setPalette(light); });
     dealWholeDeck(*m_deck);
-    RecallWindow recall(*m_deck, m_recorder);
-    HighScoresWindow scores(m_dir.path());
+    RecallWindow recall(*m_deck);
+    HighScoresWindow scores(highScores());
     AboutBox about;
     MemoriseWindow memorise(*m_deck);
     for (QWidget *window : QList<QWidget *>{&memorise, &recall, &scores, &about}) {
@@ -348,7 +357,7 @@ void tst_Accessibility::cardPictureSaysWhatItShows()
 void tst_Accessibility::everyRecallControlHasAName()
 {
     dealWholeDeck(*m_deck);
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
     window.show();
     QStringList names;
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card) {
@@ -381,7 +390,7 @@ void tst_Accessibility::recallByKeyboardAlone()
     int row = 0;
     while (CardCatalogue::GridSuits[row] != CardCatalogue::suitOf(first))
         ++row;
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -440,7 +449,7 @@ void tst_Accessibility::memorisationWindowReadsWholeTexts()
 void tst_Accessibility::recallWindowReadsWholeTexts()
 {
     dealWholeDeck(*m_deck, 3 * 60 + 25);
-    RecallWindow window(*m_deck, m_recorder);
+    RecallWindow window(*m_deck);
     window.show();
     auto texts = [&] {
         // The 52 thumbnails come first; what follows them is the rest of the window.
@@ -465,7 +474,7 @@ void tst_Accessibility::highScoreRowsReadAsOneTextEach()
     // Row 4 is the placeholder the first file ships; rows 5 on have no record at all.
     scores.write("\"Ada\",52,2,10\r\n\"Lee, Ann\",1,0,9\r\n\"\",38,60,0\r\n\"\",0,0,0\r\n");
     scores.close();
-    HighScoresWindow window(m_dir.path());
+    HighScoresWindow window(highScores());
     window.show();
     QStringList expected{"High Scores",
                          "Name",

@@ -2,6 +2,7 @@
 #include "card_picture.h"
 #include "design_picture.h"
 #include "double_density.h"
+#include "picture_file.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,8 +10,37 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+/// The whole file of a card picture beside the program, or one damaged as a disk or a copy
+/// damages it: "cut" short, or with a "hole" (its end marker kept, data cut out).
+QByteArray cardBytes(const QString &name, const QString &damage)
+{
+    QFile card(QStringLiteral(APP_DIR "/") + name);
+    if (!card.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(name));
+    QByteArray whole = card.readAll();
+    if (damage == QLatin1String("cut"))
+        return whole.left(whole.size() * 2 / 3);
+    if (damage == QLatin1String("hole"))
+        return whole.left(whole.size() * 2 / 3) + QByteArray("\xFF\xD9", 2);
+    return whole;
+}
+
+} // namespace
 
 class tst_CardPicture : public QObject
 {
@@ -21,6 +51,10 @@ private Q_SLOTS:
     void picturesAreTheCataloguesNames();
     void damagedPictureIsAnError_data();
     void damagedPictureIsAnError();
+    void damagedDoubleDensityCardIsAnError_data();
+    void damagedDoubleDensityCardIsAnError();
+    void childShowsDoubleDensityCard();
+    void everyDoubleDensityPictureReadsWhole();
     void storedPixelsAreThePictures_data();
     void storedPixelsAreThePictures();
 };
@@ -121,12 +155,105 @@ void tst_CardPicture::damagedPictureIsAnError()
     }
 
     QString why;
-    const QImage image = WindowKit::readWholePicture(path, &why);
+    const QImage image = WindowKit::readPicture(path, &why);
     QCOMPARE(image.isNull(), !problem.isEmpty());
     if (problem.isEmpty())
         QCOMPARE(why, QString());
     else
         QVERIFY2(why.contains(problem, Qt::CaseInsensitive), qPrintable(why));
+}
+
+void tst_CardPicture::damagedDoubleDensityCardIsAnError_data()
+{
+    QTest::addColumn<QString>("damage");  // of the card's double-density file
+    QTest::addColumn<QString>("problem"); // empty: the card is shown
+
+    // On a dense screen the double-density file is read as the card's own file is: one that
+    // cannot be read whole stops the program naming it, never a card drawn grey below its cut.
+    QTest::newRow("whole") << "none"
+                           << "";
+    QTest::newRow("cut short") << "cut"
+                               << "card@2x.jpg: the file is cut short.";
+    QTest::newRow("end marker kept, data cut out") << "hole"
+                                                   << "Corrupt JPEG data";
+    // None at all: the card's own picture is enlarged.
+    QTest::newRow("missing") << "missing"
+                             << "";
+}
+
+void tst_CardPicture::damagedDoubleDensityCardIsAnError()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, problem);
+    const QString name = CardCatalogue::pictureFileName(39);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString single = dir.filePath(QStringLiteral("card.jpg"));
+    const QString doubled = WindowKit::doubleDensityPath(single);
+    writeBytes(single, cardBytes(name, QStringLiteral("none")));
+    if (damage != QLatin1String("missing"))
+        writeBytes(doubled, cardBytes(WindowKit::doubleDensityPath(name), damage));
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELVARA_TEST_CHILD"), single);
+    process.setProcessEnvironment(env);
+    process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childShowsDoubleDensityCard")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    if (problem.isEmpty()) {
+        QCOMPARE(process.exitCode(), 0);
+        // The picture shown is the double-density file's, pixel for pixel, when there is one.
+        const QString from = damage == QLatin1String("missing") ? QStringLiteral("enlarged") : QStringLiteral("double");
+        QVERIFY2(out.contains(QStringLiteral("shown from the ") + from + QStringLiteral(" picture")),
+                 qPrintable(out + err));
+    } else {
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(err.contains(QStringLiteral("zelvara: Cannot load the card picture ")
+                              + QDir::toNativeSeparators(doubled)),
+                 qPrintable(err));
+        QVERIFY2(err.contains(problem, Qt::CaseInsensitive), qPrintable(err));
+        QVERIFY2(!out.contains(QLatin1String("shown")), qPrintable(out));
+    }
+}
+
+void tst_CardPicture::childShowsDoubleDensityCard()
+{
+    const QString single = qEnvironmentVariable("ZELVARA_TEST_CHILD");
+    if (single.isEmpty())
+        QSKIP("runs only as the child process of damagedDoubleDensityCardIsAnError");
+    const QString doubled = WindowKit::doubleDensityPath(single);
+    // Drawn at twice the device pixels, as on a screen at scale factor 2.
+    const QPixmap shown = WindowKit::pictureForScreen(WindowKit::loadCardPicture(single), doubled, 1.0, 2.0);
+    QCOMPARE(shown.devicePixelRatio(), 2.0);
+    const QImage pixels = shown.toImage().convertToFormat(QImage::Format_RGB32);
+    if (QFile::exists(doubled) && pixels == QImage(doubled).convertToFormat(QImage::Format_RGB32))
+        std::printf("shown from the double picture\n");
+    else if (!QFile::exists(doubled) && pixels.size() == QImage(single).size() * 2)
+        std::printf("shown from the enlarged picture\n");
+    std::fflush(stdout);
+}
+
+void tst_CardPicture::everyDoubleDensityPictureReadsWhole()
+{
+    // Every double-density picture the program may read is whole by the reader's checks: the
+    // card files beside the program and the compiled-in pictures.
+    QStringList pictures;
+    for (const QString &file : QDir(QStringLiteral(APP_DIR)).entryList({QStringLiteral("*@2x.jpg")}, QDir::Files))
+        pictures << QStringLiteral(APP_DIR "/") + file;
+    QDirIterator it(QStringLiteral(":/zelvara"), {QStringLiteral("*@2x.png")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pictures << it.next();
+    QCOMPARE(pictures.filter(QStringLiteral(".jpg")).size(), CardCatalogue::DeckSize);
+    QVERIFY(pictures.contains(QStringLiteral(":/zelvara/card_back@2x.png")));
+    for (const QString &path : std::as_const(pictures)) {
+        QString problem;
+        QVERIFY2(!WindowKit::readPicture(path, &problem).isNull(), qPrintable(path + QStringLiteral(": ") + problem));
+        QVERIFY2(problem.isEmpty(), qPrintable(path + QStringLiteral(": ") + problem));
+    }
 }
 
 void tst_CardPicture::storedPixelsAreThePictures_data()

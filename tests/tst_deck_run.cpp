@@ -41,7 +41,6 @@ private Q_SLOTS:
     void clock_data();
     void clock();
     void dealsAfterTheCapLeaveTheClockStopped();
-    void restartAfterTheCapStartsTheClockAgain();
     void stoppingTheClockKeepsTheTimeForTheRecall();
     void recall_data();
     void recall();
@@ -60,7 +59,8 @@ void tst_DeckRun::startRunResetsWhatTheLastRunLeft_data()
 void tst_DeckRun::startRunResetsWhatTheLastRunLeft()
 {
     // Every run starts from 00:00 with the clock stopped and not capped, a new order and
-    // nothing dealt; the recall's values are left for the recall to reset.
+    // nothing dealt; the recall's values are left for the recall to reset. This is the one
+    // test of a restart: the windows' tests check only what they draw of it.
     QFETCH(int, cardsDealt);
     QFETCH(int, seconds);
     DeckModule deck(CardsDir);
@@ -90,6 +90,15 @@ void tst_DeckRun::startRunResetsWhatTheLastRunLeft()
     QCOMPARE(deck.CardImagePath()[0], QStringLiteral("/cards/ace_of_hearts.jpg"));
     QCOMPARE(deck.CheckPosition(), qint16(earlierRun ? 17 : 0));
     QCOMPARE(deck.CardsCorrect(), qint16(earlierRun ? 16 : 0));
+
+    // The cap lives as long as the program, not the window that reached it: only a fresh run
+    // clears it, and then the first deal starts the clock from 00:00.
+    deck.deal();
+    QVERIFY(deck.clockRunning());
+    QVERIFY(!deck.tick());
+    QCOMPARE(deck.ElapsedMinutes(), qint16(0));
+    QCOMPARE(deck.ElapsedSeconds(), qint16(1));
+    QVERIFY(deck.clockRunning());
 }
 
 void tst_DeckRun::dealsTheDeckInOrderAndStartsTheClock()
@@ -159,24 +168,6 @@ void tst_DeckRun::dealsAfterTheCapLeaveTheClockStopped()
     QVERIFY(deck.TimeUp());
     QCOMPARE(deck.ElapsedMinutes(), qint16(60));
     QCOMPARE(deck.ElapsedSeconds(), qint16(0));
-}
-
-void tst_DeckRun::restartAfterTheCapStartsTheClockAgain()
-{
-    // The cap outlives the window that reached it: only a fresh run clears it, and then the
-    // first deal starts the clock from 00:00.
-    DeckModule deck(CardsDir);
-    dealWholeDeck(deck, 3600);
-    QVERIFY(deck.TimeUp());
-
-    deck.startRun();
-    QVERIFY(!deck.clockRunning());
-    deck.deal();
-    QVERIFY(deck.clockRunning());
-    QVERIFY(!deck.tick());
-    QCOMPARE(deck.ElapsedMinutes(), qint16(0));
-    QCOMPARE(deck.ElapsedSeconds(), qint16(1));
-    QVERIFY(deck.clockRunning());
 }
 
 void tst_DeckRun::stoppingTheClockKeepsTheTimeForTheRecall()

@@ -1,4 +1,5 @@
 #include "app_controller.h"
+#include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "modal_answerer.h"
 #include "test_widgets.h"
@@ -38,6 +39,12 @@ QList<Row> shownRows(QWidget *window)
     return rows;
 }
 
+/// The table as the controller reads it for the window, from the folder's scores.txt.
+HighScoresOnDisk readIn(const QTemporaryDir &dir)
+{
+    return readHighScores(ScoresFile{dir.filePath(QStringLiteral("scores.txt")), QString()});
+}
+
 /// The rows, then rows as the design shows an empty one, ten in all.
 QList<Row> shownTable(const QList<Row> &rows)
 {
@@ -68,7 +75,7 @@ void tst_HighScoresWindow::cleanup()
 void tst_HighScoresWindow::designTexts()
 {
     QTemporaryDir dir; // no scores.txt at all: the window still opens, with its design texts
-    HighScoresWindow window(dir.path());
+    HighScoresWindow window(readIn(dir));
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvara High Scores"));
     QCOMPARE(window.size(), QSize(659, 583));
     QCOMPARE(text(&window, QStringLiteral("lbl_highscores")), QStringLiteral("High Scores"));
@@ -137,7 +144,7 @@ void tst_HighScoresWindow::rowsFromFile()
     QFETCH(QList<Row>, rows);
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("scores.txt")), file);
-    HighScoresWindow window(dir.path());
+    HighScoresWindow window(readIn(dir));
     QCOMPARE(shownRows(&window), rows);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("lbl_name1"))->textFormat(), Qt::PlainText);
 }
@@ -172,7 +179,7 @@ void tst_HighScoresWindow::longNameEndsInAnEllipsis()
     const QString longName = QStringLiteral("Wolfgang Amadeus Mozart-Beethoven the Younger");
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("scores.txt")), "\"" + longName.toUtf8() + "\",52,1,2\r\n\"Ada\",40,3,4\r\n");
-    HighScoresWindow window(dir.path());
+    HighScoresWindow window(readIn(dir));
 
     auto *name = window.findChild<QLabel *>(QStringLiteral("lbl_name1"));
     QVERIFY(name->text().endsWith(QChar(0x2026)));
@@ -196,7 +203,9 @@ void tst_HighScoresWindow::unreadableFileIsSaid()
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scores.txt")));
     ModalAnswerer answerer;
-    HighScoresWindow window(dir.path());
+    const HighScoresOnDisk read = readIn(dir);
+    QVERIFY(read.table == HighScoreTable());
+    HighScoresWindow window(read);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
     QVERIFY(answerer.seen.isEmpty());
     window.show();

@@ -1,8 +1,8 @@
 #include "app_controller.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
-#include "error_box.h"
 #include "memorise_window.h"
+#include "report_box.h"
 #include "test_widgets.h"
 
 #include <QAction>
@@ -59,6 +59,8 @@ private Q_SLOTS:
     void clockStopsAtSixtyMinutes();
     void restart_data();
     void restart();
+    void leavingTheWindowStopsTheClock_data();
+    void leavingTheWindowStopsTheClock();
     void otherWindowsLeaveTheRunAlone();
     void missingPictureStopsWithAnError();
     void childMissingPicture();
@@ -82,12 +84,14 @@ void tst_MemoriseWindow::cleanup()
 
 void tst_MemoriseWindow::freshWindowIsReady()
 {
-    // A run before it dealt the whole deck and its clock stopped at the cap.
-    DeckModule deck(QStringLiteral(APP_DIR));
+    // A run before it dealt the whole deck and its clock stopped at the cap; the controller
+    // loads the window.
+    auto controller = std::make_unique<AppController>(QStringLiteral(APP_DIR));
+    DeckModule &deck = controller->deck();
     dealWholeDeck(deck, 60 * 60);
     QVERIFY(deck.TimeUp());
-    MemoriseWindow window(deck);
-    window.show();
+    controller->showMain();
+    MemoriseWindow &window = *controller->mainWindow();
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Zelvara"));
     QCOMPARE(text(&window, "Lbl_deckposition"), QString());
@@ -102,11 +106,10 @@ void tst_MemoriseWindow::freshWindowIsReady()
     QVERIFY(!timerOf(&window)->isActive());
     QVERIFY(!deck.TimeUp());
 
-    // The load starts a fresh run whatever the last one left behind.
+    // The load starts a fresh run whatever the last one left behind (what a fresh run holds
+    // is the run's own test).
     QCOMPARE(deck.DeckPosition(), qint16(0));
-    QCOMPARE(deck.ElapsedMinutes(), qint16(0));
     QCOMPARE(deck.ElapsedSeconds(), qint16(0));
-    QVERIFY(deck.CardImagePath()[0].endsWith(QLatin1String("ace_of_hearts.jpg")));
 
     // The menus are all there.
     for (const char *name : {"Menu_Restart", "menuExit", "mnuShowHighScores", "menuViewHelp", "MenuAbout"}) {
@@ -119,6 +122,7 @@ void tst_MemoriseWindow::firstDealShowsTheFirstCardAndStartsTheClock()
 {
     DeckModule deck(QStringLiteral(APP_DIR));
     deck.setRandomSource(seeded(1));
+    deck.startRun();
     MemoriseWindow window(deck);
     window.show();
 
@@ -139,6 +143,7 @@ void tst_MemoriseWindow::dealingKeepsARunningClockRunning()
 {
     // A deal must not restart a running timer: that would drop the part-second already run.
     DeckModule deck(QStringLiteral(APP_DIR));
+    deck.startRun();
     MemoriseWindow window(deck);
     deal(&window);
     const int timerId = timerOf(&window)->timerId();
@@ -150,6 +155,7 @@ void tst_MemoriseWindow::dealingKeepsARunningClockRunning()
 void tst_MemoriseWindow::spaceDealsFromTheKeyboard()
 {
     DeckModule deck(QStringLiteral(APP_DIR));
+    deck.startRun();
     MemoriseWindow window(deck);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -175,6 +181,7 @@ void tst_MemoriseWindow::enterPressesTheFocusedButton()
     QFETCH(bool, focus);
     QFETCH(QString, dealt);
     DeckModule deck(QStringLiteral(APP_DIR));
+    deck.startRun();
     MemoriseWindow window(deck);
     QSignalSpy checkSpy(&window, &MemoriseWindow::checkRequested);
     window.show();
@@ -213,6 +220,7 @@ void tst_MemoriseWindow::lastDealEnablesCheck()
 {
     DeckModule deck(QStringLiteral(APP_DIR));
     deck.setRandomSource(seeded(52));
+    deck.startRun();
     MemoriseWindow window(deck);
     QSignalSpy checkSpy(&window, &MemoriseWindow::checkRequested);
 
@@ -241,6 +249,7 @@ void tst_MemoriseWindow::clockDisplay()
     // Each tick of the window's timer reaches the run, and the labels and the name a screen
     // reader hears show the run's time (the clock's rules are the clock's test).
     DeckModule deck(QStringLiteral(APP_DIR));
+    deck.startRun();
     MemoriseWindow window(deck);
     deal(&window);
     fireTimer(&window, QStringLiteral("TimerMain"), 545);
@@ -253,6 +262,7 @@ void tst_MemoriseWindow::clockDisplay()
 void tst_MemoriseWindow::clockStopsAtSixtyMinutes()
 {
     DeckModule deck(QStringLiteral(APP_DIR));
+    deck.startRun();
     MemoriseWindow window(deck);
     deal(&window);
     fireTimer(&window, QStringLiteral("TimerMain"), 3600);
@@ -291,24 +301,54 @@ void tst_MemoriseWindow::restart()
 
     before->findChild<QAction *>(QStringLiteral("Menu_Restart"))->trigger();
     QTRY_VERIFY(before.isNull());
+    // What a restart resets in the run is the run's own test; here, what the new window draws.
     MemoriseWindow *after = controller->mainWindow();
     QVERIFY(after);
     QVERIFY(after->isVisible());
-    QVERIFY(controller->deck().DeckOrder() != oldOrder);
-    QCOMPARE(controller->deck().DeckPosition(), qint16(0));
     QCOMPARE(clock(after), QStringLiteral("00:00"));
     QCOMPARE(text(after, "Lbl_deckposition"), QString());
+    QCOMPARE(shownPicture(after, "Card_Image"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
     QCOMPARE(child<QPushButton>(after, "Cmd_nextcard")->text(), QStringLiteral("Begin"));
     QVERIFY(!child<QPushButton>(after, "Cmd_check")->isEnabled());
     QVERIFY(!timerOf(after)->isActive());
-    QVERIFY(!controller->deck().TimeUp());
 
     // The first deal after the restart shows the new order's first card and starts the clock.
+    QVERIFY(controller->deck().DeckOrder() != oldOrder);
     deal(after);
     QCOMPARE(shownPicture(after, "Card_Image"), cardPicture(controller->deck().DeckOrder()[0]));
     QVERIFY(timerOf(after)->isActive());
     fireTimer(after, QStringLiteral("TimerMain"));
     QCOMPARE(clock(after), QStringLiteral("00:01"));
+}
+
+void tst_MemoriseWindow::leavingTheWindowStopsTheClock_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Check") << "Check";
+    QTest::newRow("close box") << "close box";
+}
+
+void tst_MemoriseWindow::leavingTheWindowStopsTheClock()
+{
+    // However the memorisation window goes, the clock stops at once, while the window still
+    // exists: no tick reaches the run after it, and the time stays for the recall.
+    QFETCH(QString, how);
+    auto controller = startController(31);
+    QPointer<MemoriseWindow> window = controller->mainWindow();
+    deal(window, CardCatalogue::DeckSize);
+    fireTimer(window, QStringLiteral("TimerMain"), 7);
+    QVERIFY(controller->deck().clockRunning());
+    QTimer *timer = timerOf(window);
+    if (how == QLatin1String("Check"))
+        click(window, "Cmd_check");
+    else
+        window->close();
+    QVERIFY(window);
+    QVERIFY(!timer->isActive());
+    QVERIFY(!controller->deck().clockRunning());
+    QCOMPARE(controller->deck().ElapsedSeconds(), qint16(7));
+    QTRY_VERIFY(window.isNull());
+    QCOMPARE(controller->recallWindow() != nullptr, how == QLatin1String("Check"));
 }
 
 void tst_MemoriseWindow::otherWindowsLeaveTheRunAlone()
@@ -358,7 +398,7 @@ void tst_MemoriseWindow::childMissingPicture()
     if (qEnvironmentVariableIsEmpty("ZELVARA_TEST_CHILD"))
         QSKIP("runs only as the child process of missingPictureStopsWithAnError");
     QTemporaryDir empty;
-    installErrorBox();
+    WindowKit::installFatalErrorBox();
     // Answer the error box as a user would, reporting what it said.
     auto *closer = new QTimer(this);
     connect(closer, &QTimer::timeout, [] {
@@ -370,6 +410,7 @@ void tst_MemoriseWindow::childMissingPicture()
     });
     closer->start(50);
     DeckModule deck(empty.path());
+    deck.startRun();
     MemoriseWindow window(deck);
     window.show();
     deal(&window);

@@ -1,7 +1,6 @@
 #include "app_controller.h"
 #include "card_catalogue.h"
 #include "deck_module.h"
-#include "high_score_recorder.h"
 #include "modal_answerer.h"
 #include "recall_window.h"
 #include "test_scores.h"
@@ -65,6 +64,7 @@ private Q_SLOTS:
     void cleanup();
     void freshWindow();
     void gridLayoutAndOrder();
+    void runEndIsReportedOnceAndTheResultShownWhenHanded();
     void clickWithNoSelectionOnlyAdvances();
     void correctPickShowsTheCard();
     void runOutcome_data();
@@ -83,43 +83,49 @@ private Q_SLOTS:
     void enterOnTheWindowsControls();
 
 private:
-    std::unique_ptr<RecallWindow> openRecall(int minutes, int seconds);
-    void copyCards();
+    RecallWindow *openRecall(int minutes, int seconds);
+    void closeRecall();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_scores;
-    std::unique_ptr<DeckModule> m_deck;
-    std::unique_ptr<HighScoreRecorder> m_recorder;
+    /// The program's controller on the folder: the run, the recorder and the windows.
+    std::unique_ptr<AppController> m_controller;
+    DeckModule *m_deck = nullptr;
 };
 
 void tst_RecallWindow::init()
 {
+    // The program's files in a folder of their own, as an installed program has them.
     m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(copyCardPictures(m_dir->path()));
     m_scores = m_dir->filePath(QStringLiteral("scores.txt"));
     writeFile(m_scores, emptyRecords(10));
-    m_deck = std::make_unique<DeckModule>(QStringLiteral(APP_DIR));
+    m_controller = std::make_unique<AppController>(m_dir->path());
+    m_deck = &m_controller->deck();
     m_deck->setRandomSource(seeded(99));
-    m_recorder = std::make_unique<HighScoreRecorder>(ScoresFile{m_scores, QString()});
 }
 
 void tst_RecallWindow::cleanup()
 {
+    m_controller.reset();
+    m_deck = nullptr;
     verifyNoWindowLeft();
 }
 
-std::unique_ptr<RecallWindow> tst_RecallWindow::openRecall(int minutes, int seconds)
+RecallWindow *tst_RecallWindow::openRecall(int minutes, int seconds)
 {
+    // The deck dealt and the clock stopped as "Check" leaves them, then the recall window
+    // loaded by the controller, which records the run that ends in it.
     dealWholeDeck(*m_deck, minutes * 60 + seconds);
-    auto window = std::make_unique<RecallWindow>(*m_deck, *m_recorder);
-    window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->show();
-    return window;
+    m_controller->showRecall();
+    return m_controller->recallWindow();
 }
 
-void tst_RecallWindow::copyCards()
+void tst_RecallWindow::closeRecall()
 {
-    // The program's files in a folder of their own, as an installed program has them.
-    QVERIFY(copyCardPictures(m_dir->path()));
+    QPointer<RecallWindow> window = m_controller->recallWindow();
+    window->close();
+    QTRY_VERIFY(window.isNull());
 }
 
 void tst_RecallWindow::freshWindow()
@@ -132,37 +138,37 @@ void tst_RecallWindow::freshWindow()
     m_deck->check(wrongCardAt(*m_deck, 10));
     QCOMPARE(m_deck->CardsCorrect(), qint16(9));
 
-    auto window = openRecall(12, 3);
+    RecallWindow *window = openRecall(12, 3);
     QCOMPARE(window->windowTitle(), QStringLiteral("Zelvara: Check Cards"));
     QCOMPARE(window->size(), QSize(1429, 635));
-    QCOMPARE(text(window.get(), "Lbl_cardsmemorized"), QStringLiteral("Cards Memorized :"));
-    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
-    QCOMPARE(text(window.get(), "Lbl_timer"), QStringLiteral("Time:"));
-    QCOMPARE(text(window.get(), "Lbl_minutes") + text(window.get(), "Lbl_colon") + text(window.get(), "Lbl_seconds"),
+    QCOMPARE(text(window, "Lbl_cardsmemorized"), QStringLiteral("Cards Memorized :"));
+    QCOMPARE(text(window, "Lbl_cardscorrect"), QStringLiteral("0"));
+    QCOMPARE(text(window, "Lbl_timer"), QStringLiteral("Time:"));
+    QCOMPARE(text(window, "Lbl_minutes") + text(window, "Lbl_colon") + text(window, "Lbl_seconds"),
              QStringLiteral("12:03"));
-    QCOMPARE(text(window.get(), "Lbl_status"), QStringLiteral("Select card No:"));
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("1"));
-    QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
-    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
-    QVERIFY(child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
+    QCOMPARE(text(window, "Lbl_status"), QStringLiteral("Select card No:"));
+    QCOMPARE(text(window, "Lbl_deckposition"), QStringLiteral("1"));
+    QCOMPARE(text(window, "Lbl_Answer"), QString());
+    QCOMPARE(shownPicture(window, "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
+    QVERIFY(child<QPushButton>(window, QStringLiteral("Cmd_check"))->isEnabled());
     QCOMPARE(m_deck->CheckPosition(), qint16(1));
     QCOMPARE(m_deck->CardsCorrect(), qint16(0));
     for (CardValue card = 0; card < CardCatalogue::DeckSize; ++card)
-        QVERIFY(!optionFor(window.get(), card)->isChecked());
+        QVERIFY(!optionFor(window, card)->isChecked());
 }
 
 void tst_RecallWindow::gridLayoutAndOrder()
 {
-    auto window = openRecall(0, 0);
+    RecallWindow *window = openRecall(0, 0);
     // Ace of spades top left, king of diamonds bottom right.
-    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Image_A_S"))->geometry(), QRect(440, 50, 62, 90));
-    QCOMPARE(child<QRadioButton>(window.get(), QStringLiteral("Option_K_D"))->pos(), QPoint(1360, 555));
-    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Image_10_H"))->pixmap().size(), QSize(62, 90));
+    QCOMPARE(child<QLabel>(window, QStringLiteral("Image_A_S"))->geometry(), QRect(440, 50, 62, 90));
+    QCOMPARE(child<QRadioButton>(window, QStringLiteral("Option_K_D"))->pos(), QPoint(1360, 555));
+    QCOMPARE(child<QLabel>(window, QStringLiteral("Image_10_H"))->pixmap().size(), QSize(62, 90));
 
     // Tab runs through the options row by row (spades, hearts, clubs, diamonds; A to K),
     // then "Check Card", then "Exit".
     QStringList order;
-    QWidget *widget = optionFor(window.get(), 39);
+    QWidget *widget = optionFor(window, 39);
     for (int i = 0; i < 54; ++i) {
         order << widget->objectName();
         widget = widget->nextInFocusChain();
@@ -177,22 +183,58 @@ void tst_RecallWindow::gridLayoutAndOrder()
     QCOMPARE(order.at(53), QStringLiteral("Cmd_Exit"));
 
     // The options form one exclusive group; a click on a thumbnail selects its option too.
-    pick(window.get(), -1);
-    QTest::mouseClick(optionFor(window.get(), 0), Qt::LeftButton, {}, QPoint(4, 8));
-    QTest::mouseClick(child<QLabel>(window.get(), QStringLiteral("Image_Q_D")), Qt::LeftButton);
-    QVERIFY(optionFor(window.get(), 37)->isChecked());
-    QVERIFY(!optionFor(window.get(), 0)->isChecked());
+    pick(window, -1);
+    QTest::mouseClick(optionFor(window, 0), Qt::LeftButton, {}, QPoint(4, 8));
+    QTest::mouseClick(child<QLabel>(window, QStringLiteral("Image_Q_D")), Qt::LeftButton);
+    QVERIFY(optionFor(window, 37)->isChecked());
+    QVERIFY(!optionFor(window, 0)->isChecked());
+}
+
+void tst_RecallWindow::runEndIsReportedOnceAndTheResultShownWhenHanded()
+{
+    // The window records nothing and asks nothing itself: the click that ends the run reports
+    // what it scored and its result message, once, and the window shows the result in its box
+    // when it is handed it.
+    ModalAnswerer answerer(QStringLiteral("Nobody"));
+    dealWholeDeck(*m_deck, 3 * 60 + 9);
+    RecallWindow window(*m_deck);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.show();
+    QSignalSpy ended(&window, &RecallWindow::runEnded);
+    for (int i = 0; i < 4; ++i)
+        pick(&window, m_deck->DeckOrder()[i]);
+    QCOMPARE(ended.count(), 0);
+    pick(&window, wrongCardAt(*m_deck, 5));
+    QCOMPARE(ended.count(), 1);
+    const auto score = ended[0][0].value<RunScore>();
+    QCOMPARE(score.cards, qint16(4));
+    QCOMPARE(score.minutes, qint16(3));
+    QCOMPARE(score.seconds, qint16(9));
+    QCOMPARE(ended[0][1].toString(), QStringLiteral("You have memorized 4 cards correctly."));
+    QVERIFY(answerer.seen.isEmpty());
+    QCOMPARE(readAll(m_scores), emptyRecords(10));
+
+    child<QPushButton>(&window, QStringLiteral("Cmd_check"))->setEnabled(true);
+    pick(&window, m_deck->DeckOrder()[5]);
+    QCOMPARE(ended.count(), 1);
+
+    window.showResult(QStringLiteral("You have memorized 4 cards correctly."));
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen[0].title, QStringLiteral("Cards Memorized"));
+    QCOMPARE(answerer.seen[0].text, QStringLiteral("You have memorized 4 cards correctly."));
+    QCOMPARE(answerer.seen[0].icon, QMessageBox::Information);
+    QCOMPARE(answerer.seen[0].parentName, QStringLiteral("ZelvaraCheckCards"));
 }
 
 void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
 {
     ModalAnswerer answerer;
-    auto window = openRecall(1, 2);
-    pick(window.get(), -1);
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
-    QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
-    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("0"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
+    RecallWindow *window = openRecall(1, 2);
+    pick(window, -1);
+    QCOMPARE(text(window, "Lbl_deckposition"), QStringLiteral("2"));
+    QCOMPARE(text(window, "Lbl_Answer"), QString());
+    QCOMPARE(text(window, "Lbl_cardscorrect"), QStringLiteral("0"));
+    QCOMPARE(shownPicture(window, "Image_card"), rgb(QImage(QStringLiteral(ASSETS_DIR "/design/card_back.png"))));
     QCOMPARE(m_deck->CheckPosition(), qint16(2));
     QVERIFY(answerer.seen.isEmpty());
 }
@@ -200,18 +242,18 @@ void tst_RecallWindow::clickWithNoSelectionOnlyAdvances()
 void tst_RecallWindow::correctPickShowsTheCard()
 {
     ModalAnswerer answerer;
-    auto window = openRecall(0, 30);
-    pick(window.get(), m_deck->DeckOrder()[0]);
-    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Correct"));
-    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("1"));
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("2"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder()[0]));
+    RecallWindow *window = openRecall(0, 30);
+    pick(window, m_deck->DeckOrder()[0]);
+    QCOMPARE(text(window, "Lbl_Answer"), QStringLiteral("Correct"));
+    QCOMPARE(text(window, "Lbl_cardscorrect"), QStringLiteral("1"));
+    QCOMPARE(text(window, "Lbl_deckposition"), QStringLiteral("2"));
+    QCOMPARE(shownPicture(window, "Image_card"), cardPicture(m_deck->DeckOrder()[0]));
 
     // The selection stays: a second click judges the same card against position 2, where
     // another card lies.
-    QTest::mouseClick(child<QPushButton>(window.get(), QStringLiteral("Cmd_check")), Qt::LeftButton);
-    QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-    QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(m_deck->DeckOrder()[1]));
+    QTest::mouseClick(child<QPushButton>(window, QStringLiteral("Cmd_check")), Qt::LeftButton);
+    QCOMPARE(text(window, "Lbl_Answer"), QStringLiteral("Incorrect"));
+    QCOMPARE(shownPicture(window, "Image_card"), cardPicture(m_deck->DeckOrder()[1]));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[1].text, QStringLiteral("You have memorized 1 cards correctly."));
 }
@@ -252,28 +294,28 @@ void tst_RecallWindow::runOutcome()
     QFETCH(QByteArray, file);
 
     ModalAnswerer answerer(QStringLiteral("Grace"));
-    auto window = openRecall(7, 41);
+    RecallWindow *window = openRecall(7, 41);
     for (int i = 0; i < right; ++i)
-        pick(window.get(), m_deck->DeckOrder()[i]);
+        pick(window, m_deck->DeckOrder()[i]);
     for (int i = 0; i < passed; ++i)
-        pick(window.get(), -1);
+        pick(window, -1);
     const CardValue trueCard = m_deck->DeckOrder()[std::min(right, 51)];
     if (wrongAfter)
-        pick(window.get(), wrongCardFor(trueCard));
+        pick(window, wrongCardFor(trueCard));
 
     // What the window shows at the end.
-    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QString::number(right));
-    QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->isEnabled());
-    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Lbl_status"))->isHidden(), wrongAfter);
-    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("Lbl_deckposition"))->isHidden(), wrongAfter);
+    QCOMPARE(text(window, "Lbl_cardscorrect"), QString::number(right));
+    QVERIFY(!child<QPushButton>(window, QStringLiteral("Cmd_check"))->isEnabled());
+    QCOMPARE(child<QLabel>(window, QStringLiteral("Lbl_status"))->isHidden(), wrongAfter);
+    QCOMPARE(child<QLabel>(window, QStringLiteral("Lbl_deckposition"))->isHidden(), wrongAfter);
     QCOMPARE(m_deck->CardsCorrect(), qint16(right));
     if (wrongAfter) {
-        QCOMPARE(text(window.get(), "Lbl_Answer"), QStringLiteral("Incorrect"));
-        QCOMPARE(shownPicture(window.get(), "Image_card"), cardPicture(trueCard));
+        QCOMPARE(text(window, "Lbl_Answer"), QStringLiteral("Incorrect"));
+        QCOMPARE(shownPicture(window, "Image_card"), cardPicture(trueCard));
         QCOMPARE(m_deck->CheckPosition(), qint16(right + 1));
     } else {
-        QCOMPARE(text(window.get(), "Lbl_Answer"), right > 0 ? QStringLiteral("Correct") : QString());
-        QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
+        QCOMPARE(text(window, "Lbl_Answer"), right > 0 ? QStringLiteral("Correct") : QString());
+        QCOMPARE(text(window, "Lbl_deckposition"), QStringLiteral("0"));
         QCOMPARE(m_deck->CheckPosition(), qint16(0));
     }
 
@@ -295,10 +337,15 @@ void tst_RecallWindow::runOutcome()
     QCOMPARE(result.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(result.parentName, QStringLiteral("ZelvaraCheckCards"));
     QCOMPARE(readAll(m_scores), file);
+    // What the recording came to is kept: how it ended, and the table as it stood after it.
+    const RecordingResult &recorded = m_controller->lastRecording();
+    QCOMPARE(recorded.outcome, prompted ? RecordingOutcome::Saved : RecordingOutcome::NotQualified);
+    const ScoreRecord first = prompted ? ScoreRecord{QStringLiteral("Grace"), qint16(right), 7, 41} : ScoreRecord{};
+    QCOMPARE(recorded.table.record(1), first);
 
     // The run ended once: no further click is judged, asks or records anything.
-    child<QPushButton>(window.get(), QStringLiteral("Cmd_check"))->setEnabled(true);
-    pick(window.get(), trueCard);
+    child<QPushButton>(window, QStringLiteral("Cmd_check"))->setEnabled(true);
+    pick(window, trueCard);
     QCOMPARE(m_deck->CardsCorrect(), qint16(right));
     QCOMPARE(answerer.seen.size(), prompted ? 2 : 1);
     QCOMPARE(readAll(m_scores), file);
@@ -308,10 +355,10 @@ void tst_RecallWindow::cancelledPromptRecordsAnEmptyName()
 {
     writeFile(m_scores, "\"Old\",9,1,0\r\n");
     ModalAnswerer answerer(QString(), /*cancelPrompt=*/true);
-    auto window = openRecall(2, 0);
+    RecallWindow *window = openRecall(2, 0);
     for (int i = 0; i < 3; ++i)
-        pick(window.get(), m_deck->DeckOrder()[i]);
-    pick(window.get(), wrongCardAt(*m_deck, 4));
+        pick(window, m_deck->DeckOrder()[i]);
+    pick(window, wrongCardAt(*m_deck, 4));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"\",3,2,0\r\n") + emptyRecords(8));
 }
@@ -320,9 +367,9 @@ void tst_RecallWindow::missingScoresFileIsCreatedByTheFirstGoodRun()
 {
     QFile::remove(m_scores);
     ModalAnswerer answerer(QStringLiteral("Lin"));
-    auto window = openRecall(0, 59);
-    pick(window.get(), m_deck->DeckOrder()[0]);
-    pick(window.get(), wrongCardAt(*m_deck, 2));
+    RecallWindow *window = openRecall(0, 59);
+    pick(window, m_deck->DeckOrder()[0]);
+    pick(window, wrongCardAt(*m_deck, 2));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(readAll(m_scores), QByteArray("\"Lin\",1,0,59\r\n") + emptyRecords(9));
 }
@@ -346,9 +393,9 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
         QVERIFY(QFile::link(m_dir->filePath(QStringLiteral("missing/scores.txt")), m_scores));
 
     ModalAnswerer answerer(QStringLiteral("Max"));
-    auto window = openRecall(0, 10);
-    pick(window.get(), m_deck->DeckOrder()[0]);
-    pick(window.get(), wrongCardAt(*m_deck, 2));
+    RecallWindow *window = openRecall(0, 10);
+    pick(window, m_deck->DeckOrder()[0]);
+    pick(window, wrongCardAt(*m_deck, 2));
 
     // The error names the file, and the run still ends with its result. A file that cannot
     // be read is said at once, without asking for a name that could not be saved.
@@ -361,6 +408,7 @@ void tst_RecallWindow::unwritableScoresFileIsReported()
     QVERIFY2(answerer.seen[error].text.contains(QDir::toNativeSeparators(m_scores)),
              qPrintable(answerer.seen[error].text));
     QCOMPARE(answerer.seen[error + 1].text, QStringLiteral("You have memorized 1 cards correctly."));
+    QCOMPARE(m_controller->lastRecording().outcome, RecordingOutcome::Failed);
     QCOMPARE(QFileInfo(m_scores).isDir(), folderInItsPlace);
     QCOMPARE(QFileInfo(m_scores).isSymLink(), !folderInItsPlace);
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
@@ -376,9 +424,9 @@ void tst_RecallWindow::linesLeftOutAreKeptInACopy()
     for (int run = 1; run <= 2; ++run) {
         writeFile(m_scores, damaged);
         ModalAnswerer answerer(QStringLiteral("Kim"));
-        auto window = openRecall(0, 30);
-        pick(window.get(), m_deck->DeckOrder()[0]);
-        pick(window.get(), wrongCardAt(*m_deck, 2));
+        RecallWindow *window = openRecall(0, 30);
+        pick(window, m_deck->DeckOrder()[0]);
+        pick(window, wrongCardAt(*m_deck, 2));
 
         QCOMPARE(answerer.seen.size(), 3);
         QCOMPARE(answerer.seen.first().kind, QStringLiteral("input"));
@@ -396,15 +444,16 @@ void tst_RecallWindow::linesLeftOutAreKeptInACopy()
         named << backup.captured(1);
         QCOMPARE(readAll(QDir::fromNativeSeparators(backup.captured(1))), damaged);
         QCOMPARE(readAll(m_scores), QByteArray("\"Old\",9,1,0\r\n\"Kim\",1,0,30\r\n") + emptyRecords(8));
+        QCOMPARE(m_controller->lastRecording().outcome, RecordingOutcome::Saved);
+        closeRecall();
     }
     QCOMPARE(readAll(QDir::fromNativeSeparators(named[0])), damaged);
 }
 
 void tst_RecallWindow::wholeRunThroughTheWindows()
 {
-    copyCards();
     ModalAnswerer answerer(QStringLiteral("Ada"));
-    AppController controller(m_dir->path());
+    AppController &controller = *m_controller;
     controller.deck().setRandomSource(seeded(2026));
     controller.showMain();
     MemoriseWindow *main = controller.mainWindow();
@@ -436,9 +485,8 @@ void tst_RecallWindow::wholeRunThroughTheWindows()
 
 void tst_RecallWindow::exitMidRunRecordsNothing()
 {
-    copyCards();
     ModalAnswerer answerer(QStringLiteral("Nobody"));
-    AppController controller(m_dir->path());
+    AppController &controller = *m_controller;
     controller.deck().setRandomSource(seeded(5));
     controller.showMain();
     for (int i = 0; i < 52; ++i)
@@ -481,18 +529,18 @@ void tst_RecallWindow::typedCardIsSelected()
 {
     QFETCH(QString, keys);
     QFETCH(QString, selected);
-    auto window = openRecall(0, 0);
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    RecallWindow *window = openRecall(0, 0);
+    QVERIFY(QTest::qWaitForWindowActive(window));
     qint64 now = 0;
     window->setTypingClock([&now] { return now; });
     // Typing works wherever the focus is: here on "Exit".
-    auto *exit = child<QPushButton>(window.get(), QStringLiteral("Cmd_Exit"));
+    auto *exit = child<QPushButton>(window, QStringLiteral("Cmd_Exit"));
     exit->setFocus();
-    QSignalSpy clicks(child<QRadioButton>(window.get(), selected.isEmpty() ? QStringLiteral("Option_A_S") : selected),
+    QSignalSpy clicks(child<QRadioButton>(window, selected.isEmpty() ? QStringLiteral("Option_A_S") : selected),
                       &QAbstractButton::clicked);
 
     typeKeys(keys, now);
-    QCOMPARE(selectedOption(window.get()), selected);
+    QCOMPARE(selectedOption(window), selected);
     if (selected.isEmpty()) {
         QCOMPARE(QApplication::focusWidget(), exit);
         QCOMPARE(clicks.count(), 0);
@@ -502,15 +550,15 @@ void tst_RecallWindow::typedCardIsSelected()
         QCOMPARE(clicks.count(), 1);
     }
     // Typing names a card; it never checks one.
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("1"));
-    QCOMPARE(text(window.get(), "Lbl_Answer"), QString());
+    QCOMPARE(text(window, "Lbl_deckposition"), QStringLiteral("1"));
+    QCOMPARE(text(window, "Lbl_Answer"), QString());
 }
 
 void tst_RecallWindow::wholeRecallTyped()
 {
     ModalAnswerer answerer(QStringLiteral("Swift"));
-    auto window = openRecall(4, 2);
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    RecallWindow *window = openRecall(4, 2);
+    QVERIFY(QTest::qWaitForWindowActive(window));
     qint64 now = 0;
     window->setTypingClock([&now] { return now; });
     for (int i = 0; i < 52; ++i) {
@@ -521,24 +569,24 @@ void tst_RecallWindow::wholeRecallTyped()
         if (i % 2 == 1)
             keys = keys.toLower();
         typeKeys(keys, now);
-        QCOMPARE(QApplication::focusWidget(), optionFor(window.get(), card));
+        QCOMPARE(QApplication::focusWidget(), optionFor(window, card));
         // Return, or Enter on the keypad, checks the pick.
         if (i % 2 == 0)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         else
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
         if (i < 51)
-            QCOMPARE(text(window.get(), "Lbl_deckposition"), QString::number(i + 2));
+            QCOMPARE(text(window, "Lbl_deckposition"), QString::number(i + 2));
     }
-    QCOMPARE(text(window.get(), "Lbl_cardscorrect"), QStringLiteral("52"));
+    QCOMPARE(text(window, "Lbl_cardscorrect"), QStringLiteral("52"));
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen[1].text, QStringLiteral("Congratulations, you have memorized 1 deck of cards correctly."));
     QCOMPARE(readAll(m_scores), QByteArray("\"Swift\",52,4,2\r\n") + emptyRecords(9));
 
     // The run is over: Return on the grid checks nothing more.
-    QTest::keyClick(optionFor(window.get(), m_deck->DeckOrder()[51]), Qt::Key_Return);
+    QTest::keyClick(optionFor(window, m_deck->DeckOrder()[51]), Qt::Key_Return);
     QCOMPARE(answerer.seen.size(), 2);
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), QStringLiteral("0"));
+    QCOMPARE(text(window, "Lbl_deckposition"), QStringLiteral("0"));
 }
 
 void tst_RecallWindow::enterOnTheWindowsControls_data()
@@ -562,16 +610,16 @@ void tst_RecallWindow::enterOnTheWindowsControls()
     QFETCH(QString, position);
     QFETCH(bool, exited);
     ModalAnswerer answerer;
-    auto window = openRecall(0, 0);
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    QSignalSpy exits(window.get(), &RecallWindow::exitRequested);
+    RecallWindow *window = openRecall(0, 0);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QSignalSpy exits(window, &RecallWindow::exitRequested);
     if (focus.isEmpty())
         QApplication::focusWidget()->clearFocus();
     else
-        child<QWidget>(window.get(), focus)->setFocus();
-    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        child<QWidget>(window, focus)->setFocus();
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
     QTest::keyClick(target, keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
-    QCOMPARE(text(window.get(), "Lbl_deckposition"), position);
+    QCOMPARE(text(window, "Lbl_deckposition"), position);
     QCOMPARE(exits.count(), exited ? 1 : 0);
     QVERIFY(answerer.seen.isEmpty());
 }

@@ -17,6 +17,8 @@ private Q_SLOTS:
     void dealAndRecallCounters();
     void resultMessage_data();
     void resultMessage();
+    void scoreRow_data();
+    void scoreRow();
     void aRunSaysWhatItShows();
 };
 
@@ -75,17 +77,75 @@ void tst_RunTexts::resultMessage()
     QCOMPARE(::resultMessage(qint16(cards)), message);
 }
 
+void tst_RunTexts::scoreRow_data()
+{
+    QTest::addColumn<int>("place");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cards");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("shownCards");
+    QTest::addColumn<QString>("shownMinutes");
+    QTest::addColumn<QString>("shownSeconds");
+    QTest::addColumn<QString>("spoken");
+
+    QTest::newRow("a run") << 1 << "Ada" << 52 << 2 << 10 << "52"
+                           << "02"
+                           << "10"
+                           << "1, Ada, 52 cards, 02:10";
+    QTest::newRow("one card, a comma in the name") << 2 << "Lee, Ann" << 1 << 0 << 9 << "1"
+                                                   << "00"
+                                                   << "09"
+                                                   << "2, Lee, Ann, 1 card, 00:09";
+    QTest::newRow("no name: left out") << 3 << "" << 38 << 60 << 0 << "38"
+                                       << "60"
+                                       << "00"
+                                       << "3, 38 cards, 60:00";
+    QTest::newRow("no run in the row") << 4 << "" << 0 << 0 << 0 << "0"
+                                       << "00"
+                                       << "00"
+                                       << "4, empty";
+    // Only a row with nothing in it is empty: a name or a time says there is a run.
+    QTest::newRow("a name with no cards") << 10 << "Zed" << 0 << 0 << 0 << "0"
+                                          << "00"
+                                          << "00"
+                                          << "10, Zed, 0 cards, 00:00";
+    QTest::newRow("a time with no cards") << 5 << "" << 0 << 1 << 2 << "0"
+                                          << "01"
+                                          << "02"
+                                          << "5, 0 cards, 01:02";
+}
+
+void tst_RunTexts::scoreRow()
+{
+    QFETCH(int, place);
+    QFETCH(QString, name);
+    QFETCH(int, cards);
+    QFETCH(int, minutes);
+    QFETCH(int, seconds);
+    QFETCH(QString, shownCards);
+    QFETCH(QString, shownMinutes);
+    QFETCH(QString, shownSeconds);
+    QFETCH(QString, spoken);
+    const ScoreRowText row = scoreRowText(place, name, qint16(cards), qint16(minutes), qint16(seconds));
+    QCOMPARE(row.cards, shownCards);
+    QCOMPARE(row.time.minutes, shownMinutes);
+    QCOMPARE(row.time.seconds, shownSeconds);
+    QCOMPARE(row.spoken, spoken);
+}
+
 void tst_RunTexts::aRunSaysWhatItShows()
 {
     // The run hands every window the texts above for what happened: a deal, the start of
-    // the recall, a right pick, a pick with none selected and a wrong one.
+    // the recall, a right pick, a pick with none selected and a wrong one, each as the
+    // words a person reads and hears; seed 5 deals a known deck, whose cards are named here.
     DeckModule deck(QStringLiteral("/cards"));
     deck.setRandomSource(seeded(5));
     deck.startRun();
     const DeckModule::Deal first = deck.deal();
-    QCOMPARE(first.spoken, dealSpoken(deck.DeckOrder()[0], 1));
-    QCOMPARE(first.number, dealNumberText(1));
-    QCOMPARE(first.picture, deck.imagePathOf(deck.DeckOrder()[0]));
+    QCOMPARE(first.spoken, QStringLiteral("Seven of hearts, card 1 of 52"));
+    QCOMPARE(first.number, (RunText{QStringLiteral("1"), QStringLiteral("Card 1")}));
+    QCOMPARE(first.picture, QStringLiteral("/cards/7_of_hearts.jpg"));
     for (int i = 1; i < CardCatalogue::DeckSize; ++i)
         deck.deal();
     for (int i = 0; i < 65; ++i)
@@ -93,22 +153,23 @@ void tst_RunTexts::aRunSaysWhatItShows()
     deck.stopClock();
 
     const DeckModule::RecallStart start = deck.startRecall();
-    QCOMPARE(start.position, recallPositionText(1));
-    QCOMPARE(start.cardsCorrect, cardsCorrectText(0));
-    QCOMPARE(start.time, clockText(1, 5));
+    QCOMPARE(start.position, (RunText{QStringLiteral("1"), QStringLiteral("Select card 1")}));
+    QCOMPARE(start.cardsCorrect, (RunText{QStringLiteral("0"), QStringLiteral("Cards memorized: 0")}));
+    QCOMPARE(start.time, (ClockText{QStringLiteral("01"), QStringLiteral("05"), QStringLiteral("01:05")}));
 
     const DeckModule::Check right = deck.check(deck.DeckOrder()[0]);
-    QCOMPARE(right.answer, verdictText(Verdict::Correct, 1, deck.DeckOrder()[0], false, 2));
-    QCOMPARE(right.cardsCorrect, cardsCorrectText(1));
-    QCOMPARE(right.position, recallPositionText(2));
-    QCOMPARE(right.picture, deck.imagePathOf(deck.DeckOrder()[0]));
+    QCOMPARE(right.answer, (RunText{QStringLiteral("Correct"), QStringLiteral("Correct. Select card 2")}));
+    QCOMPARE(right.cardsCorrect, (RunText{QStringLiteral("1"), QStringLiteral("Cards memorized: 1")}));
+    QCOMPARE(right.position, (RunText{QStringLiteral("2"), QStringLiteral("Select card 2")}));
+    QCOMPARE(right.picture, QStringLiteral("/cards/7_of_hearts.jpg"));
 
     const DeckModule::Check none = deck.check(std::nullopt);
-    QCOMPARE(none.answer.spoken, QStringLiteral("No card picked. Select card 3"));
+    QCOMPARE(none.answer, (RunText{QString(), QStringLiteral("No card picked. Select card 3")}));
 
     const DeckModule::Check wrong = deck.check(wrongCardAt(deck, 3));
-    QCOMPARE(wrong.answer, verdictText(Verdict::Incorrect, 3, deck.DeckOrder()[2], true, 3));
-    QCOMPARE(wrong.shown, deck.DeckOrder()[2]);
+    QCOMPARE(wrong.answer.shown, QStringLiteral("Incorrect"));
+    QCOMPARE(wrong.answer.spoken, QStringLiteral("Incorrect. Card 3 was Ten of clubs"));
+    QCOMPARE(wrong.picture, QStringLiteral("/cards/10_of_clubs.jpg"));
     QVERIFY(wrong.over);
     QCOMPARE(wrong.message, QStringLiteral("You have memorized 1 cards correctly."));
 }

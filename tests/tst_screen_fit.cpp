@@ -10,7 +10,7 @@
 #include "controls.h"
 #include "deck_module.h"
 #include "double_density.h"
-#include "high_score_recorder.h"
+#include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "layout_scale.h"
 #include "memorise_window.h"
@@ -45,11 +45,10 @@ QRect availableArea()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
-/// Where the recall windows here would record a run; none is recorded.
-const HighScoreRecorder &recorder()
+/// The table beside the program, as the controller reads it for the high scores window.
+HighScoresOnDisk highScores()
 {
-    static const HighScoreRecorder scores(ScoresFile{QStringLiteral(APP_DIR "/scores.txt"), QString()});
-    return scores;
+    return readHighScores(ScoresFile{QStringLiteral(APP_DIR "/scores.txt"), QString()});
 }
 
 /// Shows a window as the program does: centred, then brought forward.
@@ -127,10 +126,10 @@ void tst_ScreenFit::windowShowsWholeAndCentred_data()
                                   << QSize(485, 603) << QStringLiteral("Lbl_minutes") << 18.0;
     QTest::newRow("recall") << Factory([](DeckModule &deck) {
         dealWholeDeck(deck);
-        return new RecallWindow(deck, recorder());
+        return new RecallWindow(deck);
     }) << QSize(1429, 635) << QStringLiteral("Lbl_cardsmemorized")
                             << 13.8;
-    QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(QStringLiteral(APP_DIR)); })
+    QTest::newRow("high scores") << Factory([](DeckModule &) { return new HighScoresWindow(highScores()); })
                                  << QSize(659, 583) << QStringLiteral("lbl_highscores") << 18.0;
     QTest::newRow("about") << Factory([](DeckModule &) { return new AboutBox; }) << QSize(478, 297) << QString() << 0.0;
 }
@@ -275,6 +274,7 @@ void tst_ScreenFit::dealtCardCoversItsDevicePixels()
         QVERIFY(QFile::copy(QStringLiteral(APP_DIR "/") + name, appDir.filePath(name)));
 
     DeckModule deck(appDir.path());
+    deck.startRun();
     MemoriseWindow window(deck);
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -301,7 +301,7 @@ void tst_ScreenFit::thumbnailsAndBackFollowTheScale()
 {
     DeckModule deck(QStringLiteral(APP_DIR));
     dealWholeDeck(deck);
-    RecallWindow window(deck, recorder());
+    RecallWindow window(deck);
     showAsTheProgramDoes(&window);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qreal ratio = window.devicePixelRatioF();

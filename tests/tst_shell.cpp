@@ -33,6 +33,8 @@ private Q_SLOTS:
     void helpDocumentIsBuilt();
     void helpNoProgramFound_data();
     void helpNoProgramFound();
+    void helpDocumentMissing_data();
+    void helpDocumentMissing();
     void closingTheMemorisationWindow_data();
     void closingTheMemorisationWindow();
     void aboutBoxKeepsTheProgramRunningAfterTheRecallWindow();
@@ -73,18 +75,24 @@ void tst_Shell::openAbout()
 
 void tst_Shell::viewHelp_data()
 {
-    QTest::addColumn<bool>("documentThere");
+    QTest::addColumn<bool>("builtDocument");
     QTest::newRow("document beside the program") << true;
-    QTest::newRow("document missing, folder with a space") << false;
+    QTest::newRow("document in a folder with a space") << false;
 }
 
 void tst_Shell::viewHelp()
 {
-    // The help document's path is handed to the desktop's opener as its one argument,
-    // whether or not it exists; when the opener succeeds the program shows nothing.
-    QFETCH(bool, documentThere);
-    QTemporaryDir emptyDir;
-    const QString appDir = documentThere ? QStringLiteral(APP_DIR) : emptyDir.filePath(QStringLiteral("a folder"));
+    // The help document's path is handed to the desktop's opener as its one argument; when
+    // the opener succeeds the program shows nothing.
+    QFETCH(bool, builtDocument);
+    QTemporaryDir otherDir;
+    QString appDir = QStringLiteral(APP_DIR);
+    if (!builtDocument) {
+        appDir = otherDir.filePath(QStringLiteral("a folder"));
+        QVERIFY(QDir().mkpath(appDir));
+        QFile document(QDir(appDir).filePath(QStringLiteral("ZelvaraHelp.pdf")));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+    }
     m_controller = std::make_unique<AppController>(appDir);
     m_controller->opener().setProgram(m_opensDocuments);
     QFile::remove(m_opensDocuments + QStringLiteral(".args"));
@@ -99,7 +107,7 @@ void tst_Shell::viewHelp()
     QCOMPARE(arguments.first(), QStringLiteral("1"));
     QCOMPARE(QFileInfo(arguments.last()).absoluteFilePath(),
              QFileInfo(QDir(appDir).filePath(QStringLiteral("ZelvaraHelp.pdf"))).absoluteFilePath());
-    QCOMPARE(QFile::exists(arguments.last()), documentThere);
+    QVERIFY(QFile::exists(arguments.last()));
     // The opener's end is heard by now: a failure would show.
     QTest::qWait(300);
     QCOMPARE(QApplication::topLevelWidgets(), windowsBefore);
@@ -151,6 +159,46 @@ void tst_Shell::helpNoProgramFound()
     QTest::qWait(300);
     QCOMPARE(m_controller->helpMessage(), message);
     QCOMPARE(main->findChildren<QMessageBox *>().size(), 1);
+}
+
+void tst_Shell::helpDocumentMissing_data()
+{
+    QTest::addColumn<bool>("documentThere");
+    QTest::addColumn<int>("openerStatus");
+    QTest::newRow("missing when asked") << false << 0;
+    // The document went after the program looked: the opener's status for a missing file.
+    QTest::newRow("missing when the opener looked") << true << 2;
+}
+
+void tst_Shell::helpDocumentMissing()
+{
+    // A missing help document is said as missing, with its path, not as a desktop with no
+    // program for it; a document not there is never handed to the opener.
+    QFETCH(bool, documentThere);
+    QFETCH(int, openerStatus);
+    QTemporaryDir appDir;
+    QVERIFY(appDir.isValid());
+    const QString path = appDir.filePath(QStringLiteral("ZelvaraHelp.pdf"));
+    if (documentThere) {
+        QFile document(path);
+        QVERIFY(document.open(QIODevice::WriteOnly));
+    }
+    const QString opener = writeOpener(m_openers, QStringLiteral("status"), openerStatus);
+    QFile::remove(opener + QStringLiteral(".args"));
+    m_controller = std::make_unique<AppController>(appDir.path());
+    m_controller->opener().setProgram(opener);
+    m_controller->showMain();
+
+    triggerMenu(m_controller->mainWindow(), "menuViewHelp");
+    QTRY_VERIFY(m_controller->helpMessage());
+    QMessageBox *message = m_controller->helpMessage();
+    QVERIFY(message->isVisible());
+    QCOMPARE(message->parentWidget(), m_controller->mainWindow());
+    QCOMPARE(message->text(), QStringLiteral("The help document is missing.\n\nIt should be at:\n")
+                                  + QDir::toNativeSeparators(QDir::cleanPath(path)));
+    // Time for an opener asked to have run.
+    QTest::qWait(300);
+    QCOMPARE(openerArguments(opener).isEmpty(), !documentThere);
 }
 
 void tst_Shell::closingTheMemorisationWindow_data()

@@ -3,7 +3,6 @@
 
 #include "card_catalogue.h"
 
-class QImage;
 class QLabel;
 class QPixmap;
 class QRect;
@@ -11,10 +10,6 @@ class QString;
 class QWidget;
 
 namespace WindowKit {
-
-/// Reads a picture file whole: a missing, unreadable or damaged file (a JPEG cut short, or one the decoder
-/// warns about) gives a null image and @p problem says what is wrong.
-QImage readWholePicture(const QString &path, QString *problem);
 
 /// Loads a card picture from its file; a missing, unreadable or damaged file stops the program
 /// with an error that names the file.
@@ -25,7 +20,8 @@ QPixmap loadCardPicture(const QString &path);
 QLabel *addCardPicture(QWidget *parent, const char *name, const QRect &geometry);
 
 /// Shows a card's picture, loaded from its file (or, on a dense screen, from its
-/// double-density file beside it when there is one), and names the card for screen readers.
+/// double-density file beside it when there is one, read and checked the same way), and names
+/// the card for screen readers.
 void showCardPicture(QLabel *label, CardValue card, const QString &path);
 
 } // namespace WindowKit

@@ -2,23 +2,15 @@
 #define ZELVARA_DESIGN_PICTURE_H
 
 class QIcon;
-class QImage;
 class QPixmap;
 class QString;
 
 namespace WindowKit {
 
-/// Reads a picture file (or a compiled-in picture) by the format its name ends in, and by no
-/// other: no image format plugin is loaded or asked for another format. A compiled-in picture
-/// stored as its pixels (":/zelvara/….pixels", made at build time from the design's PNG) is
-/// not decoded at all: the image shares the program's read-only data. A picture that cannot
-/// be read gives a null image, and @p problem, when given, says why.
-QImage readPictureByName(const QString &path, QString *problem = nullptr);
-
-/// Reads a picture compiled into the program (":/zelvara/…") by the format its name ends in.
-/// No image format plugin is loaded or asked, and the picture is not kept in Qt's pixmap
-/// cache: it lives as long as the widgets that show it. A picture that cannot be read stops
-/// the program with an error that names it.
+/// Reads a picture compiled into the program (":/zelvara/…") as every picture is read
+/// (loadPicture()). The picture is not kept in Qt's pixmap cache: it lives as long as the
+/// widgets that show it. A picture that cannot be read stops the program with an error that
+/// names it.
 QPixmap loadDesignPicture(const QString &resourcePath);
 
 /// Gives back to the system the memory that a compiled-in picture's bytes take once read,

@@ -1,7 +1,7 @@
 #include "double_density.h"
 
-#include "design_picture.h"
 #include "layout_scale.h"
+#include "picture_file.h"
 
 #include <QFile>
 #include <QImage>
@@ -30,8 +30,10 @@ QPixmap pictureForScreen(const QPixmap &picture, const QString &doublePath, qrea
     const QSize device(qRound(picture.width() * density), qRound(picture.height() * density));
     QImage source;
     // Beyond one device pixel to a picture pixel, the double-density picture has the detail.
+    // It is read and checked as the picture itself was: a damaged one stops the program
+    // rather than show a card drawn grey where its file was cut short.
     if (density > 1.0 && !doublePath.isEmpty() && QFile::exists(doublePath))
-        source = readPictureByName(doublePath);
+        source = loadPicture(doublePath);
     if (source.isNull())
         source = picture.toImage();
     if (source.size() != device)

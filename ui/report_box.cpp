@@ -1,6 +1,6 @@
 #include "report_box.h"
 
-#include "checked.h"
+#include "fatal_error.h"
 #include "keyboard_focus.h"
 #include "window_placement.h"
 
@@ -36,6 +36,12 @@ void reportNotice(QWidget *parent, const QString &text)
 void showErrorBox(QWidget *parent, const QString &text)
 {
     showBox(parent, QMessageBox::Critical, text);
+}
+
+void installFatalErrorBox()
+{
+    // fatalError() writes the line on stderr itself, after the box.
+    setFatalErrorHandler([](const QString &message) { showErrorBox(nullptr, message); });
 }
 
 } // namespace WindowKit

@@ -15,6 +15,10 @@ void reportNotice(QWidget *parent, const QString &text);
 /// The error box alone, for a report whose line on stderr is written elsewhere.
 void showErrorBox(QWidget *parent, const QString &text);
 
+/// Has every error the program cannot go on from (fatalError) shown in an error box, before
+/// its line on stderr and the exit.
+void installFatalErrorBox();
+
 } // namespace WindowKit
 
 #endif

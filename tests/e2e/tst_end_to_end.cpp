@@ -10,6 +10,7 @@
 #include "card_catalogue.h"
 #include "deck_module.h"
 #include "double_density.h"
+#include "high_scores_on_disk.h"
 #include "high_scores_window.h"
 #include "layout.h"
 #include "memorise_window.h"
@@ -584,7 +585,7 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     // The same window built here over a copy of the table the program wrote.
     QTemporaryDir tableDir;
     QVERIFY(QFile::copy(scores, tableDir.filePath(QStringLiteral("scores.txt"))));
-    HighScoresWindow expected(tableDir.path());
+    HighScoresWindow expected(readHighScores(ScoresFile{tableDir.filePath(QStringLiteral("scores.txt")), QString()}));
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_name1"))->text(), QStringLiteral("Ada"));
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_cardsmem1"))->text(), QStringLiteral("52"));
     const QImage mine = referencePicture(expected);
