@@ -166,15 +166,16 @@ bool ScoreLock::open()
     // A new lock file is made with the umask's permissions; it gets those of
     // the table it guards instead (read and write only), and its group, so that
     // whoever may save into the table may open its lock. Where the group cannot
-    // be given (this user is not in it) the lock still works for this user's
-    // own group, and where modes are not kept (a FAT disk) for whoever the disk
-    // lets open it: neither stops this save.
+    // be given (this user is not in it) the lock stays in this user's own group,
+    // which is given no access, as the table itself is then; where modes are not
+    // kept (a FAT disk) it is open to whoever the disk lets open it: neither
+    // stops this save.
     struct stat table = {};
     if (made && ::stat(QFile::encodeName(m_table).constData(), &table) == 0) {
-        if (table.st_gid != status.st_gid && ::fchown(fd, uid_t(-1), table.st_gid) != 0) {
-            // Not in the table's group: the lock stays in this user's own.
-        }
-        ::fchmod(fd, table.st_mode & 0666);
+        mode_t mode = table.st_mode & 0666;
+        if (table.st_gid != status.st_gid && ::fchown(fd, uid_t(-1), table.st_gid) != 0)
+            mode &= ~mode_t(S_IRWXG);
+        ::fchmod(fd, mode);
     }
     m_fd = fd;
     return true;

@@ -1026,7 +1026,7 @@ void tst_ScoreRecorder::otherNamesAreSaid()
 void tst_ScoreRecorder::sharedGroupFolder_data()
 {
     QTest::addColumn<bool>("member"); // the player is a member of the table's group
-    QTest::addColumn<uint>("mode");   // the table's and the backup's permissions afterwards
+    QTest::addColumn<uint>("mode");   // the table's, the backup's and the lock's permissions afterwards
     QTest::addColumn<QString>("said");
 
     // A table a group shares, saved by one of its members with umask 077: the new table and
@@ -1078,7 +1078,8 @@ void tst_ScoreRecorder::sharedGroupFolder()
     const QStringList copies = entries(folder).filter(QRegularExpression(QStringLiteral("\\.bak$")));
     QCOMPARE(copies.size(), 1);
     QCOMPARE(readAll(folder + QLatin1Char('/') + copies[0]), bytes);
-    for (const QString &file : {path, folder + QLatin1Char('/') + copies[0]}) {
+    // The lock the save made is the table's too: no one else may open it.
+    for (const QString &file : {path, folder + QLatin1Char('/') + copies[0], path + QStringLiteral(".lock")}) {
         struct stat status = {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &status), 0);
         QCOMPARE(status.st_uid, Player);
