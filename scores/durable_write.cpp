@@ -58,9 +58,10 @@ bool refusesModes(int error)
     return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS;
 }
 
-// Gives a new, still empty file the group, access control list and permission
-// bits asked for, in that order: the group first, since a list or bits given
-// while the file is in the writer's own group would be given to that group.
+} // namespace
+
+// The group first, since a list or bits given while the file is in the
+// writer's own group would be given to that group.
 bool applyAccess(int fd, const FileAccess &access, QString *reason, QString *groupNote)
 {
     struct stat status = {};
@@ -100,6 +101,8 @@ bool applyAccess(int fd, const FileAccess &access, QString *reason, QString *gro
     *reason = QStringLiteral("cannot give it the permissions of the old file: %1").arg(qt_error_string(error));
     return false;
 }
+
+namespace {
 
 // A new file that no other file had, never through a link, with exactly the
 // access asked for: created with its bits (the umask can only narrow them, so
@@ -246,19 +249,6 @@ Placed place(const QString &from, const QString &to, Placement placement, QStrin
 #endif
 
 } // namespace
-
-std::optional<uint> fileMode(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    struct stat status = {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return uint(status.st_mode & 07777);
-#else
-    Q_UNUSED(path);
-    return std::nullopt;
-#endif
-}
 
 std::optional<FileAccess> fileAccess(const QString &path)
 {

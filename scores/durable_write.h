@@ -31,9 +31,6 @@ struct DurableWrite
     QString groupNote;
 };
 
-/// The permission bits of the file at @p path (links followed), or none when nothing is there.
-std::optional<uint> fileMode(const QString &path);
-
 /// Who may read and write a file: its permission bits, its group and its access control list.
 struct FileAccess
 {
@@ -44,6 +41,14 @@ struct FileAccess
 
 /// Who may read and write the file at @p path (links followed), or none when nothing is there.
 std::optional<FileAccess> fileAccess(const QString &path);
+
+#ifdef Q_OS_UNIX
+/// Gives the open, still empty file @p fd the group, access control list and permission bits of @p access. Where the
+/// group cannot be given (the writer is not in it), the file stays in the writer's own group, which gets no access,
+/// and @p groupNote says so when that group had some; where the file system keeps no permissions, bits no wider than
+/// those asked for are kept. False, with @p reason set, when the list or the bits cannot be given.
+bool applyAccess(int fd, const FileAccess &access, QString *reason, QString *groupNote);
+#endif
 
 /// Writes a new file and puts it at one of the names @p nameAt gives, all in one folder. The file is created as
 /// "<@p stem>.saving-XXXXXX" in that folder, with the group, access control list and permission bits of @p access

@@ -1,6 +1,9 @@
 // own
 #include "score_lock.h"
 
+// project
+#include "durable_write.h"
+
 // Why not QLockFile
 // -----------------
 // QLockFile writes the holder's process number, program, host (and machine and boot) into its
@@ -42,6 +45,7 @@
 
 // Std
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 // Platform
@@ -170,12 +174,12 @@ bool ScoreLock::open()
     // which is given no access, as the table itself is then; where modes are not
     // kept (a FAT disk) it is open to whoever the disk lets open it: neither
     // stops this save.
-    struct stat table = {};
-    if (made && ::stat(QFile::encodeName(m_table).constData(), &table) == 0) {
-        mode_t mode = table.st_mode & 0666;
-        if (table.st_gid != status.st_gid && ::fchown(fd, uid_t(-1), table.st_gid) != 0)
-            mode &= ~mode_t(S_IRWXG);
-        ::fchmod(fd, mode);
+    std::optional<FileAccess> access = made ? fileAccess(m_table) : std::nullopt;
+    if (access) {
+        access->mode &= 0666;
+        access->acl.clear();
+        QString ignored;
+        applyAccess(fd, *access, &ignored, &ignored);
     }
     m_fd = fd;
     return true;
