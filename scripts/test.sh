@@ -19,14 +19,14 @@ job_minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 job_end() { # <outcome>
     local seconds
     seconds=$(job_seconds "$job_start")
-    job_rows+=("$(printf '%-34s %7s  %s' "$job_name" "$(job_minutes "$seconds")" "$1")")
+    job_rows+=("$(printf '%-38s %7s  %s' "$job_name" "$(job_minutes "$seconds")" "$1")")
     job_name=""
 }
 job_table() {
     echo
-    printf '%-34s %7s  %s\n' "job" "min:s" "outcome"
+    printf '%-38s %7s  %s\n' "job" "min:s" "outcome"
     printf '%s\n' "${job_rows[@]}"
-    printf '%-34s %7s\n' "all" "$(job_minutes "$(job_seconds "$job_total_start")")"
+    printf '%-38s %7s\n' "all" "$(job_minutes "$(job_seconds "$job_total_start")")"
 }
 # A job that fails ends the script: its row, and the table so far, are printed on the way out.
 job_failed() {
