@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Static checks of the project's own C++ sources: clang-format (layout, .clang-format),
 # clang-tidy (.clang-tidy) and cppcheck (.cppcheck-suppressions). Installs what is missing
-# with apt-get, configures build-lint/ (the lint preset) for the compile databases and
-# generates there the moc output the sources include, and exits non-zero on any finding.
+# with apt-get, configures build-asan/ (the asan preset, the Clang tree the sanitizers and
+# the fuzzer share) for the compile databases and generates there the moc output the
+# sources include (the lint build preset), and exits non-zero on any finding. Where the
+# sanitizers' job has built that tree already, nothing is built again.
 #
 #   LINT_JOBS      parallel clang-tidy and cppcheck processes (default 2)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS=${LINT_JOBS:-2}
-BUILD_DIR=build-lint
+BUILD_DIR=build-asan
 TOOLS_BUILD_DIR=$BUILD_DIR/assets-tools
 # Everything under these folders is ours; generated files live only in build folders.
 SOURCE_DIRS=(core ui memorise recall scores shell tests bench assets)
@@ -23,14 +25,14 @@ CLANG_FORMAT=$(command -v clang-format-14 || command -v clang-format)
 CLANG_TIDY=$(command -v clang-tidy-14 || command -v clang-tidy)
 RUN_CLANG_TIDY=$(command -v run-clang-tidy-14 || command -v run-clang-tidy)
 
-# The lint preset: Clang compiles, so that the fuzz target is configured too, and the
-# benchmarks are in. Only the moc output is built, not the program. The asset tool is a
+# The asan preset: Clang compiles, so that the fuzz target is configured too, and the
+# benchmarks are in. The lint build preset builds only the moc output. The asset tool is a
 # project of its own, configured by its own lint preset (assets/tools/CMakePresets.json)
 # beside it.
 echo "lint: configuring $BUILD_DIR"
 mkdir -p "$BUILD_DIR"
 CONFIGURE_LOG=$BUILD_DIR/configure.log
-cmake --preset lint >"$CONFIGURE_LOG" 2>&1 \
+cmake --preset asan >"$CONFIGURE_LOG" 2>&1 \
     && cmake --build --preset lint >>"$CONFIGURE_LOG" 2>&1 \
     && (cd assets/tools && cmake --preset lint) >>"$CONFIGURE_LOG" 2>&1
 if [ $? -ne 0 ]; then

@@ -1,12 +1,13 @@
 #!/bin/sh
-# Builds the scores file reader fuzzer (the fuzz preset) in a build folder of its
-# own and runs it for <seconds>, seeded with the reader's test files. The seeds are
-# copied to a temporary corpus, so the repository is never written; crash
-# inputs are kept in <build>/fuzz-artifacts/. Exits non-zero on a crash.
+# Builds the scores file reader fuzzer (the fuzz build preset: the Clang tree of the asan
+# configure preset, which the sanitizers' suite shares) and runs it for <seconds>, seeded
+# with the reader's test files. The seeds are copied to a temporary corpus, so the
+# repository is never written; crash inputs are kept in <build>/fuzz-artifacts/. Exits
+# non-zero on a crash.
 #
 # Usage: tests/fuzz/run_fuzz.sh <seconds> [source-dir] [build-dir]
 #   source-dir  CMake source folder (default: the repository root)
-#   build-dir   build folder (default: <repository root>/build-fuzz)
+#   build-dir   build folder (default: <repository root>/build-asan)
 set -eu
 
 if [ $# -lt 1 ] || [ $# -gt 3 ]; then
@@ -20,13 +21,13 @@ esac
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source_dir=${2:-$root}
-build_dir=${3:-$root/build-fuzz}
+build_dir=${3:-$root/build-asan}
 
 # Clang with its fuzzer and sanitizer runtimes, and what configuring the project needs.
 bash "$root/scripts/need_packages.sh" build clang session_bus
 
-# The fuzz preset of the source folder's CMakePresets.json, in the build folder given.
-cmake -S "$source_dir" -B "$build_dir" --preset fuzz
+# The asan preset of the source folder's CMakePresets.json, in the build folder given.
+cmake -S "$source_dir" -B "$build_dir" --preset asan
 cmake --build "$build_dir" --target fuzz_score_reader
 
 fuzzer=$(find "$build_dir" -type f -name fuzz_score_reader -perm -u+x | head -n 1)
