@@ -33,3 +33,9 @@ diffoscope=(diffoscope-minimal)
 # The benchmarks: the X protocol for the map timer, the display's details, /usr/bin/time
 # for peak memory and callgrind for instruction counts.
 bench=(libxcb1-dev x11-utils time valgrind)
+# Building Qt for Windows from Debian's qt6-base source package (dpkg-source unpacks it)
+# and the program with the mingw-w64 compilers; the program's icon made from its pictures (icotool).
+windows_build=(g++-mingw-w64-x86-64-posix dpkg-dev xz-utils icoutils)
+# Running the Windows programs and tests (wine64 through Debian's wine launcher), and
+# making the Windows installer; the fonts the Windows tests measure their texts with.
+windows_run=(wine wine64 nsis fonts-dejavu-core)

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the whole test suite; builds the Debian package with sbuild
+# Sets up, builds and runs the whole test suite; builds the Windows program, runs its suite
+# under Wine and plays a run with what its installer installs; builds the Debian package with sbuild
 # (running the suite again inside the build) and checks it with lintian, blhc, piuparts,
 # autopkgtest and reprotest (against sbuild's build); runs the suite again under the
 # sanitizers, fuzzes the scores file reader for a minute in that same Clang tree, then runs
@@ -50,11 +51,19 @@ job() { # <name> <command…>: runs the command as a job; a failure ends the scr
 # Every job's packages in one apt-get call, before anything else runs; each script then
 # finds its own lists there.
 job "packages" bash scripts/need_packages.sh build gcc clang symbolizer xserver window_manager \
-    session_bus lint deb deb_build deb_check
+    session_bus lint deb deb_build deb_check windows_build windows_run
 job "build" bash scripts/setup.sh
 # The default test preset of CMakePresets.json: the suite in build/, each test's output
 # shown when it fails.
 job "suite" ctest --preset default
+# The Windows program: Qt for Windows from its cache (built there when missing), the program
+# and its tests cross-built with mingw-w64, the suite under Wine, the installer, and a whole
+# run played with the installed program.
+job "Qt for Windows (cached, else built)" bash scripts/windows.sh qt
+job "Windows build" bash scripts/windows.sh build
+job "Windows suite (Wine)" bash scripts/windows.sh suite
+job "Windows installer" bash scripts/windows.sh installer
+job "Windows installer, a run, uninstall" bash scripts/windows.sh installed
 deb_dir=${DEB_BUILD_DIR:-build-deb}
 job "sbuild (and its suite)" bash scripts/package.sh "$deb_dir"
 job "lintian, blhc, piuparts, autopkgtest" bash tests/package/test_package.sh "$deb_dir"/zelvara_*.changes

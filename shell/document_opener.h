@@ -4,8 +4,9 @@
 #include <QObject>
 #include <QString>
 
-/// Hands a document or a web address to the desktop's opener (xdg-open), as its one argument
-/// and with no shell between, and tells when the desktop could not open it and why: the
+/// Hands a document or a web address to the desktop's opener (xdg-open; on Windows the
+/// shell's own "open", as a double click in Explorer), as its one argument and with no
+/// command interpreter between, and tells when the desktop could not open it and why: the
 /// document is not there (checked before the opener starts, and the opener's own status for
 /// a file that does not exist, 2), or nothing could open it (no opener, an opener that could
 /// not start, or one that ended with another failure status: no program for the document or
@@ -26,7 +27,8 @@ public:
     explicit DocumentOpener(QObject *parent = nullptr);
     ~DocumentOpener() override;
 
-    /// The opener: a program name looked up on PATH, or a path to a program.
+    /// The opener: a program name looked up on PATH, or a path to a program (on Windows,
+    /// empty for the shell's own).
     void setProgram(const QString &program) { m_program = program; }
     QString program() const { return m_program; }
 
@@ -43,7 +45,12 @@ Q_SIGNALS:
     void failed(const QString &target, DocumentOpener::Failure why);
 
 private:
+#ifdef Q_OS_WIN
+    // Empty: the shell opens it, as Explorer does on a double click.
+    QString m_program;
+#else
     QString m_program = QStringLiteral("xdg-open");
+#endif
 };
 
 #endif

@@ -57,8 +57,13 @@ void passOnHeldMessages()
 int main(int argc, char *argv[])
 {
     // The platform is chosen before the application object reads the arguments that name it;
-    // the environment is left as it was for the programs the desktop starts for us.
+    // the environment is left as it was for the programs the desktop starts for us. Windows
+    // has one platform (under Wine too, where the X session's variables are seen).
+#ifdef Q_OS_WIN
+    QByteArray platform;
+#else
     QByteArray platform = chosenPlatform(sessionDisplays());
+#endif
     std::vector<char *> arguments(argv, argv + argc);
     if (!platform.isEmpty()) {
         static char platformOption[] = "-platform";

@@ -16,7 +16,7 @@
 //   score_store_child save-limited <path> <bytes>
 //       Saves a full table to path while files may grow to at most <bytes>
 //       (RLIMIT_FSIZE, SIGXFSZ ignored): the write is cut short as on a full
-//       disk. Prints "error: …" and exits with 1 if the save failed.
+//       disk. Prints "error: …" and exits with 1 if the save failed. POSIX only.
 
 // project
 #include "high_score_table.h"
@@ -35,7 +35,9 @@
 #include <string>
 
 // Platform
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -88,6 +90,7 @@ int holdLock(const QStringList &args)
     return 0;
 }
 
+#ifdef Q_OS_UNIX
 int saveLimited(const QStringList &args)
 {
     const rlim_t limit = args.at(3).toULongLong();
@@ -105,6 +108,7 @@ int saveLimited(const QStringList &args)
     say(QStringLiteral("error: Cannot write %1: %2").arg(args.at(2), save.reason));
     return 1;
 }
+#endif
 
 } // namespace
 
@@ -118,8 +122,10 @@ int main(int argc, char *argv[])
         return recordRuns(args);
     if (args.size() == 3 && args.at(1) == QLatin1String("hold-lock"))
         return holdLock(args);
+#ifdef Q_OS_UNIX
     if (args.size() == 4 && args.at(1) == QLatin1String("save-limited"))
         return saveLimited(args);
+#endif
     say(QStringLiteral("usage: score_store_child record|record-runs|hold-lock|save-limited …"));
     return 2;
 }

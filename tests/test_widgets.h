@@ -152,6 +152,16 @@ inline void verifyNoWindowLeft()
 // of its own beside itself, then ends with the given status.
 inline QString writeOpener(const QTemporaryDir &dir, const QString &name, int status)
 {
+#ifdef STAND_IN_OPENER
+    // A copy of a program made for it, told its status by a file beside it.
+    const QString program = dir.filePath(name + QStringLiteral(".exe"));
+    QFile::remove(program);
+    QFile statusFile(program + QStringLiteral(".status"));
+    if (!QFile::copy(QStringLiteral(STAND_IN_OPENER), program) || !statusFile.open(QIODevice::WriteOnly)
+        || statusFile.write(QByteArray::number(status)) <= 0)
+        qFatal("cannot write the stand-in opener");
+    return program;
+#endif
     QString path = dir.filePath(name);
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly))

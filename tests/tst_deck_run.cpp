@@ -5,6 +5,7 @@
 #include "deck_module.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <algorithm>
@@ -87,7 +88,8 @@ void tst_DeckRun::startRunResetsWhatTheLastRunLeft()
     QVERIFY(isPermutation(deck.DeckOrder()));
     QVERIFY(deck.DeckOrder() != before);
     QCOMPARE(deck.CardImagePath().size(), CardCatalogue::DeckSize);
-    QCOMPARE(deck.CardImagePath()[0], QStringLiteral("/cards/ace_of_hearts.jpg"));
+    // Joined with the platform's own separator.
+    QCOMPARE(deck.CardImagePath()[0], QDir::toNativeSeparators(QStringLiteral("/cards/ace_of_hearts.jpg")));
     QCOMPARE(deck.CheckPosition(), qint16(earlierRun ? 17 : 0));
     QCOMPARE(deck.CardsCorrect(), qint16(earlierRun ? 16 : 0));
 

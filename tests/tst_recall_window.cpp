@@ -380,7 +380,10 @@ void tst_RecallWindow::unwritableScoresFileIsReported_data()
     // A folder cannot be read nor replaced, even by root: the table it may hold is not
     // overwritten. A dangling link reads as no file, and the save through it fails.
     QTest::newRow("folder where the file should be") << true;
+#ifdef Q_OS_UNIX
+    // (Windows makes shortcut files, not links that the system follows.)
     QTest::newRow("link into a missing folder") << false;
+#endif
 }
 
 void tst_RecallWindow::unwritableScoresFileIsReported()

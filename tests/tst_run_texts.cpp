@@ -5,6 +5,7 @@
 #include "run_texts.h"
 #include "test_support.h"
 
+#include <QDir>
 #include <QTest>
 
 class tst_RunTexts : public QObject
@@ -145,7 +146,7 @@ void tst_RunTexts::aRunSaysWhatItShows()
     const DeckModule::Deal first = deck.deal();
     QCOMPARE(first.spoken, QStringLiteral("Seven of hearts, card 1 of 52"));
     QCOMPARE(first.number, (RunText{QStringLiteral("1"), QStringLiteral("Card 1")}));
-    QCOMPARE(first.picture, QStringLiteral("/cards/7_of_hearts.jpg"));
+    QCOMPARE(first.picture, QDir::toNativeSeparators(QStringLiteral("/cards/7_of_hearts.jpg")));
     for (int i = 1; i < CardCatalogue::DeckSize; ++i)
         deck.deal();
     for (int i = 0; i < 65; ++i)
@@ -161,7 +162,7 @@ void tst_RunTexts::aRunSaysWhatItShows()
     QCOMPARE(right.answer, (RunText{QStringLiteral("Correct"), QStringLiteral("Correct. Select card 2")}));
     QCOMPARE(right.cardsCorrect, (RunText{QStringLiteral("1"), QStringLiteral("Cards memorized: 1")}));
     QCOMPARE(right.position, (RunText{QStringLiteral("2"), QStringLiteral("Select card 2")}));
-    QCOMPARE(right.picture, QStringLiteral("/cards/7_of_hearts.jpg"));
+    QCOMPARE(right.picture, QDir::toNativeSeparators(QStringLiteral("/cards/7_of_hearts.jpg")));
 
     const DeckModule::Check none = deck.check(std::nullopt);
     QCOMPARE(none.answer, (RunText{QString(), QStringLiteral("No card picked. Select card 3")}));
@@ -169,7 +170,7 @@ void tst_RunTexts::aRunSaysWhatItShows()
     const DeckModule::Check wrong = deck.check(wrongCardAt(deck, 3));
     QCOMPARE(wrong.answer.shown, QStringLiteral("Incorrect"));
     QCOMPARE(wrong.answer.spoken, QStringLiteral("Incorrect. Card 3 was Ten of clubs"));
-    QCOMPARE(wrong.picture, QStringLiteral("/cards/10_of_clubs.jpg"));
+    QCOMPARE(wrong.picture, QDir::toNativeSeparators(QStringLiteral("/cards/10_of_clubs.jpg")));
     QVERIFY(wrong.over);
     QCOMPARE(wrong.message, QStringLiteral("You have memorized 1 cards correctly."));
 }

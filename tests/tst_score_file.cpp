@@ -395,10 +395,13 @@ void tst_ScoreFile::saveAfterRun()
     QCOMPARE(loadScoreFile(path).records, rows);
     QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{QStringLiteral("scores.txt")});
+#ifdef Q_OS_UNIX
+    // (Windows gives a new file the access list its folder passes on.)
     if (!initialFile.isEmpty())
         QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser), mode);
     else
         QCOMPARE(QFileInfo(path).permissions() & QFile::WriteOther, QFile::Permissions());
+#endif
 }
 
 void tst_ScoreFile::saveFailure_data()
@@ -480,15 +483,20 @@ void tst_ScoreFile::leftoversOfASaveAreRemoved()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("scores.txt"));
-    const QStringList kept = {"scores.txt",
-                              "scores.txt.backup",
-                              "scores.txt.bak",
-                              "scores.txt.lock",
-                              "scores.txt.saving-ab",
-                              "scores.txt.saving-abcdefg",
-                              "other.txt.saving-a1B2c3",
-                              "SCORES.TXT.SAVING-AB12CD",
-                              "scores.txt.SAVING-ab12cd"};
+    const QStringList kept = {
+        "scores.txt",
+        "scores.txt.backup",
+        "scores.txt.bak",
+        "scores.txt.lock",
+        "scores.txt.saving-ab",
+        "scores.txt.saving-abcdefg",
+        "other.txt.saving-a1B2c3",
+        "SCORES.TXT.SAVING-AB12CD",
+#ifndef Q_OS_WIN
+        // (the same file as the one above where names fold case)
+        "scores.txt.SAVING-ab12cd",
+#endif
+    };
     for (const QString &name : kept)
         writeFile(dir.filePath(name), "\"Ada\",52,2,10\r\n");
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("scores.txt.saving-folder")));
@@ -503,6 +511,9 @@ void tst_ScoreFile::leftoversOfASaveAreRemoved()
 
 void tst_ScoreFile::shortWriteKeepsTheOldFile()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("a file size limit (RLIMIT_FSIZE) stands in for a full disk only on POSIX systems");
+#else
     // A disk that fills up halfway through the save: another process saves while its files
     // may not grow past 1000 bytes, so the write of the new table (about 1100 bytes) is cut
     // short as it is on a full disk. The old file stays byte for byte, no temporary file is
@@ -528,6 +539,7 @@ void tst_ScoreFile::shortWriteKeepsTheOldFile()
     QVERIFY(saver.waitForFinished(30000));
     QCOMPARE(saver.exitCode(), 0);
     QCOMPARE(readAll(path).count("\r\n"), 10);
+#endif
 }
 
 void tst_ScoreFile::failedWrite()

@@ -12,6 +12,7 @@
 #include <optional>
 
 // Platform
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ std::optional<struct stat> statusOf(const QString &path)
 }
 
 } // namespace
+#endif
 
 class tst_ScoreLock : public QObject
 {
@@ -89,8 +91,9 @@ void tst_ScoreLock::copiesTakeTurns()
 
 void tst_ScoreLock::killedHolderLeavesTheLockFree()
 {
-    // A copy killed while it holds the lock (SIGKILL: nothing of it runs to let go) leaves
-    // the lock free at once: the next attempt takes it, with nothing judged or waited for.
+    // A copy killed while it holds the lock (SIGKILL, or TerminateProcess on Windows: nothing
+    // of it runs to let go) leaves the lock free at once: the next attempt takes it, with
+    // nothing judged or waited for.
     QProcess holder;
     holder.start(QStringLiteral(SCORE_STORE_CHILD), {QStringLiteral("hold-lock"), m_table});
     QVERIFY(holder.waitForReadyRead(30000));
@@ -131,6 +134,9 @@ void tst_ScoreLock::newLockFileCarriesTheTablesAccess_data()
 
 void tst_ScoreLock::newLockFileCarriesTheTablesAccess()
 {
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX permission bits, groups and umask");
+#else
     QFETCH(int, tableMode);
     QFETCH(int, lockMode);
     QFETCH(int, umask);
@@ -161,6 +167,7 @@ void tst_ScoreLock::newLockFileCarriesTheTablesAccess()
     QVERIFY(status);
     QCOMPARE(int(status->st_mode & 07777), expected);
     QCOMPARE(status->st_gid, group);
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_ScoreLock)

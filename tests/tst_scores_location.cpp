@@ -6,6 +6,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Where each user's own data goes: the roaming application data folder on Windows (which
+// XDG_DATA_HOME does not move), ~/.local/share elsewhere while XDG_DATA_HOME is unset.
+QString usersOwnFolder()
+{
+#ifdef Q_OS_WIN
+    return QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#else
+    return QDir::homePath() + QStringLiteral("/.local/share");
+#endif
+}
+
+} // namespace
+
 class tst_ScoresLocation : public QObject
 {
     Q_OBJECT
@@ -78,8 +93,7 @@ void tst_ScoresLocation::thisBuildsTable()
     const QString appDir = QStringLiteral("/opt/zelvara");
     const ScoresFile scores = scoresFile(appDir);
 #ifdef ZELVARA_PER_USER_SCORES
-    QCOMPARE(QDir::fromNativeSeparators(scores.path),
-             QDir::homePath() + QStringLiteral("/.local/share/zelvara/scores.txt"));
+    QCOMPARE(QDir::fromNativeSeparators(scores.path), usersOwnFolder() + QStringLiteral("/zelvara/scores.txt"));
     QCOMPARE(QDir::fromNativeSeparators(scores.fallback), appDir + QStringLiteral("/scores.txt"));
 #else
     // The build tree, a portable folder, an install into a folder of the user's own.
@@ -91,13 +105,19 @@ void tst_ScoresLocation::thisBuildsTable()
 void tst_ScoresLocation::userDataFolder_data()
 {
     QTest::addColumn<QByteArray>("xdgDataHome"); // empty: unset
-    QTest::addColumn<QString>("folder");         // below the home folder, or absolute
+    QTest::addColumn<QString>("folder");         // "~": the user's own data folder; or absolute
 
-    QTest::newRow("unset") << QByteArray() << "~/.local/share/zelvara";
+#ifdef Q_OS_WIN
+    // The user's roaming application data folder, as every Windows program keeps it.
+    QTest::newRow("unset") << QByteArray() << "~/zelvara";
+    QTest::newRow("set, as by a POSIX shell") << QByteArray("/srv/data") << "~/zelvara";
+    return;
+#endif
+    QTest::newRow("unset") << QByteArray() << "~/zelvara";
     QTest::newRow("absolute") << QByteArray("/srv/data") << "/srv/data/zelvara";
     // The base directory rules make a relative path invalid: ignored, whatever the working folder.
-    QTest::newRow("relative") << QByteArray("data") << "~/.local/share/zelvara";
-    QTest::newRow("relative with a dot") << QByteArray("./share") << "~/.local/share/zelvara";
+    QTest::newRow("relative") << QByteArray("data") << "~/zelvara";
+    QTest::newRow("relative with a dot") << QByteArray("./share") << "~/zelvara";
 }
 
 void tst_ScoresLocation::userDataFolder()
@@ -116,7 +136,7 @@ void tst_ScoresLocation::userDataFolder()
     const QString found = QDir::fromNativeSeparators(::userDataFolder());
     QVERIFY(QDir::setCurrent(before));
     qunsetenv("XDG_DATA_HOME");
-    QCOMPARE(found, folder.startsWith(u'~') ? QDir::homePath() + folder.mid(1) : folder);
+    QCOMPARE(found, folder.startsWith(u'~') ? usersOwnFolder() + folder.mid(1) : folder);
 }
 
 QTEST_GUILESS_MAIN(tst_ScoresLocation)

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +39,8 @@ private Q_SLOTS:
     void closingTheMemorisationWindow_data();
     void closingTheMemorisationWindow();
     void aboutBoxKeepsTheProgramRunningAfterTheRecallWindow();
+    void theShellOpensDocuments_data();
+    void theShellOpensDocuments();
 
 private:
     void openAbout();
@@ -289,6 +292,43 @@ void tst_Shell::aboutBoxKeepsTheProgramRunningAfterTheRecallWindow()
     });
     QVERIFY(outcome.quit);
     QCOMPARE(outcome.stepsRun, 1);
+}
+
+void tst_Shell::theShellOpensDocuments_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<DocumentOpener::Failure>("failure");
+    // A document of a type no program opens, and one that went before the shell looked.
+    QTest::newRow("no program for the document")
+        << "notes.zelvara-unknown" << true << DocumentOpener::Failure::NoProgram;
+    QTest::newRow("document gone") << "ZelvaraHelp.pdf" << false << DocumentOpener::Failure::Missing;
+}
+
+void tst_Shell::theShellOpensDocuments()
+{
+#ifndef Q_OS_WIN
+    QSKIP("the shell opens documents on Windows; elsewhere the opener is a program");
+#else
+    // The opener as the program has it: the shell's "open", whose failures are said, never
+    // shown by the shell itself.
+    QFETCH(QString, fileName);
+    QFETCH(bool, fileThere);
+    QFETCH(DocumentOpener::Failure, failure);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    if (fileThere) {
+        QFile document(path);
+        QVERIFY(document.open(QIODevice::WriteOnly));
+    }
+    DocumentOpener opener;
+    QVERIFY(opener.program().isEmpty());
+    QSignalSpy failed(&opener, &DocumentOpener::failed);
+    opener.open(path);
+    QTRY_COMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().at(0).toString(), path);
+    QCOMPARE(failed.first().at(1).value<DocumentOpener::Failure>(), failure);
+#endif
 }
 
 QTEST_MAIN(tst_Shell)

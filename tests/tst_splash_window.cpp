@@ -94,6 +94,9 @@ void tst_SplashWindow::splashLoadsNoImagePlugin()
 {
     // The splash picture is read by Qt's own reader for its format: no image format plugin
     // (and none of the libraries they pull in) is loaded before the splash is on screen.
+#ifndef Q_OS_LINUX
+    QSKIP("the loaded libraries are read from Linux's /proc/self/maps");
+#endif
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         QSKIP("no /proc/self/maps to list the loaded libraries");

@@ -5,7 +5,11 @@
 //
 // With ZELVARA_INSTALLED_COMMAND set (the command of a system-wide install, such as
 // /usr/games/zelvara) the whole run plays that program instead, and its score must land
-// in the user's own table, ~/.local/share/zelvara/scores.txt.
+// in the user's own table, ~/.local/share/zelvara/scores.txt, or the one named by
+// ZELVARA_INSTALLED_TABLE. With ZELVARA_E2E_LAUNCHER set too (wine, for the Windows
+// program), the program is started through it; its windows are then drawn with that
+// system's fonts and frames, so they are not compared with windows built here, nor are
+// their X window-manager hints, which are the launcher's: the table is read from its file.
 
 #include "card_catalogue.h"
 #include "deck_module.h"
@@ -307,7 +311,9 @@ private:
     void chooseMenuItem(const XWindow &main, int menu, int downs);
 
     QString m_installed = qEnvironmentVariable("ZELVARA_INSTALLED_COMMAND");
-    QString m_appDir; // the folder of the program played, with its card pictures
+    QString m_launcher = qEnvironmentVariable("ZELVARA_E2E_LAUNCHER");
+    bool m_ownLook = m_launcher.isEmpty(); // drawn with this system's fonts and window hints
+    QString m_appDir;                      // the folder of the program played, with its card pictures
     QList<QImage> m_cards;
     QImage m_back;
     QProcess m_program;
@@ -370,7 +376,10 @@ void tst_EndToEnd::startProgram(const QString &executable)
         env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(programScale()));
     m_program.setProcessEnvironment(env);
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.start(executable, {});
+    if (m_launcher.isEmpty())
+        m_program.start(executable, {});
+    else
+        m_program.start(m_launcher, {executable});
     QVERIFY2(m_program.waitForStarted(), qPrintable(executable));
 }
 
@@ -382,6 +391,9 @@ XWindow tst_EndToEnd::passSplash()
         return {};
     m_splashFault = framelessFault(splash.id);
     key(splash, QStringLiteral("x"));
+    // The splash may carry the main window's title (under Wine it does): gone first.
+    if (!windowGone(splash.id))
+        return {};
     return waitForWindow(m_program.processId(), QStringLiteral("^Zelvara$"));
 }
 
@@ -492,7 +504,13 @@ void tst_EndToEnd::expectMessage(const QString &title, const QString &text, cons
     const XWindow box = waitForWindow(m_program.processId(), QLatin1Char('^') + title + QLatin1Char('$'));
     QVERIFY2(!box.id.isEmpty(), qPrintable(title));
     QCOMPARE(offCentre(box, owner), QString());
-    QCOMPARE(fixedFrameFault(box.id), QString());
+    if (m_ownLook)
+        QCOMPARE(fixedFrameFault(box.id), QString());
+    if (!m_ownLook) {
+        key(box, QStringLiteral("Return"));
+        QVERIFY(windowGone(box.id));
+        return;
+    }
     // The same message built here, with the expected text, must look the same.
     QMessageBox expected(QMessageBox::Information, title, text, QMessageBox::Ok);
     const QImage mine = referencePicture(expected);
@@ -535,15 +553,18 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
         QVERIFY(QFile::exists(scores));
     } else {
         // The system-wide program: this user has no table yet, the first entry creates it.
-        scores = QDir::homePath() + QStringLiteral("/.local/share/zelvara/scores.txt");
+        scores = qEnvironmentVariable("ZELVARA_INSTALLED_TABLE",
+                                      QDir::homePath() + QStringLiteral("/.local/share/zelvara/scores.txt"));
         QVERIFY2(!QFile::exists(scores), qPrintable(scores));
     }
 
     startProgram(command);
     const XWindow main = passSplash();
     QVERIFY2(!main.id.isEmpty(), "no memorisation window");
-    QCOMPARE(m_splashFault, QString());
-    QCOMPARE(fixedFrameFault(main.id), QString());
+    if (m_ownLook)
+        QCOMPARE(m_splashFault, QString());
+    if (m_ownLook)
+        QCOMPARE(fixedFrameFault(main.id), QString());
     const QList<CardValue> dealt = dealWholeDeck(main);
     QCOMPARE(dealt.size(), 52);
     QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
@@ -553,11 +574,13 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     const bool byMouse = qEnvironmentVariableIsSet("ZELVARA_E2E_BY_MOUSE");
     const XWindow recall = pickCards(dealt, -1, /*byKeyboard=*/!byMouse);
     QVERIFY(!recall.id.isEmpty());
-    QCOMPARE(fixedFrameFault(recall.id), QString());
+    if (m_ownLook)
+        QCOMPARE(fixedFrameFault(recall.id), QString());
     const XWindow prompt = waitForWindow(m_program.processId(), QStringLiteral("^High Score$"));
     QVERIFY2(!prompt.id.isEmpty(), "no name prompt");
     QCOMPARE(offCentre(prompt, recall), QString());
-    QCOMPARE(fixedFrameFault(prompt.id), QString());
+    if (m_ownLook)
+        QCOMPARE(fixedFrameFault(prompt.id), QString());
     type(prompt, QStringLiteral("Ada"));
     key(prompt, QStringLiteral("Return"));
     expectMessage(QStringLiteral("Cards Memorized"),
@@ -581,19 +604,25 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     chooseMenuItem(fresh, 1, 1);
     const XWindow table = waitForWindow(m_program.processId(), QStringLiteral("^Zelvara High Scores$"));
     QVERIFY2(!table.id.isEmpty(), "no high scores window");
-    QCOMPARE(fixedFrameFault(table.id), QString());
+    if (m_ownLook)
+        QCOMPARE(fixedFrameFault(table.id), QString());
     // The same window built here over a copy of the table the program wrote.
     QTemporaryDir tableDir;
     QVERIFY(QFile::copy(scores, tableDir.filePath(QStringLiteral("scores.txt"))));
     HighScoresWindow expected(readHighScores(ScoresFile{tableDir.filePath(QStringLiteral("scores.txt")), QString()}));
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_name1"))->text(), QStringLiteral("Ada"));
     QCOMPARE(expected.findChild<QLabel *>(QStringLiteral("lbl_cardsmem1"))->text(), QStringLiteral("52"));
-    const QImage mine = referencePicture(expected);
-    QVERIFY2(!mine.isNull(), "the reference window did not show and leave the screen");
-    // The program's window active too, whatever took the focus meanwhile.
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.id});
-    QVERIFY2(waitForPicture(table.geometry, mine, 8) <= 8,
-             "the high scores window does not show the new entry in row 1");
+    if (m_ownLook) {
+        const QImage mine = referencePicture(expected);
+        QVERIFY2(!mine.isNull(), "the reference window did not show and leave the screen");
+        // The program's window active too, whatever took the focus meanwhile.
+        xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), table.id});
+        QVERIFY2(waitForPicture(table.geometry, mine, 8) <= 8,
+                 "the high scores window does not show the new entry in row 1");
+    } else {
+        // Drawn elsewhere: the same size as the window built here, at least.
+        QCOMPARE(table.geometry.size(), expected.size());
+    }
     // Its "Exit" holds the focus and closes it, uncovering the menu bar it may lie over.
     key(table, QStringLiteral("space"));
     QVERIFY(windowGone(table.id));
