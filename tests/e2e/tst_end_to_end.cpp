@@ -561,10 +561,10 @@ void tst_EndToEnd::wholeRunIsRecordedAndShown()
     startProgram(command);
     const XWindow main = passSplash();
     QVERIFY2(!main.id.isEmpty(), "no memorisation window");
-    if (m_ownLook)
+    if (m_ownLook) {
         QCOMPARE(m_splashFault, QString());
-    if (m_ownLook)
         QCOMPARE(fixedFrameFault(main.id), QString());
+    }
     const QList<CardValue> dealt = dealWholeDeck(main);
     QCOMPARE(dealt.size(), 52);
     QCOMPARE(QSet<CardValue>(dealt.begin(), dealt.end()).size(), 52);
